@@ -1,0 +1,2 @@
+# Tests of the mesh files: the GL-free reader, merger and ".qrk" layout, then (with the quark library) the upload.
+lumetra_add_test(NAME meshfile_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/meshfile_test.cpp LIBS lumetra_meshfile)

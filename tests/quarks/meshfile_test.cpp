@@ -1,0 +1,502 @@
+// Tests of the mesh files without GL: OBJ reading and merging, every refusal, the ".qrk" layout and the file helpers.
+// Files are written into a fresh temporary folder per test; the real models are read from the shared test data.
+#include "fileio.h"
+#include "meshfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The Part's merge as written: every corner compared with every distinct vertex so far. The reference the
+// hash-indexed merge must match exactly.
+ObjMesh quadraticMerge(const ObjLists& lists) {
+    ObjMesh mesh;
+    for (const ObjFace& face : lists.faces) {
+        for (const ObjCorner& c : face.corners) {
+            float r[9];
+            std::memcpy(r, &lists.positions[size_t(c.position - 1) * 4], 16);
+            if (lists.normals.size() / 3 >= size_t(c.normal)) {
+                std::memcpy(r + 4, &lists.normals[size_t(c.normal - 1) * 3], 12);
+            } else {
+                r[4] = 0, r[5] = 0, r[6] = -1;
+            }
+            if (lists.textureCoordinates.size() / 2 >= size_t(c.texture)) {
+                std::memcpy(r + 7, &lists.textureCoordinates[size_t(c.texture - 1) * 2], 8);
+            } else {
+                r[7] = 0, r[8] = 0;
+            }
+            size_t found = mesh.vertexCount();
+            for (size_t v = 0; v < mesh.vertexCount() && found == mesh.vertexCount(); ++v) {
+                bool same = true;
+                for (int i = 0; i < 9; ++i)
+                    same = same && mesh.vertices[v * 9 + i] == r[i];
+                if (same)
+                    found = v;
+            }
+            if (found == mesh.vertexCount())
+                mesh.vertices.insert(mesh.vertices.end(), r, r + 9);
+            mesh.indices.push_back(uint32_t(found));
+        }
+    }
+    return mesh;
+}
+
+// Bit-for-bit equality, so that a -0 kept from the first record, or a NaN, is compared exactly.
+void expectSameMesh(const ObjMesh& a, const ObjMesh& b) {
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    EXPECT_EQ(0, std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(float)));
+    EXPECT_EQ(a.indices, b.indices);
+}
+
+class MeshFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / ("lumetra-meshfile-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const std::string& name, const std::string& contents) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+    std::string file(const std::string& name, const std::vector<unsigned char>& bytes) {
+        return file(name, std::string(bytes.begin(), bytes.end()));
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST(ParseFaceIndex, ReadsLikeStoiAndGivesOneForEmpty) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"", 1}, {"7", 7}, {"12abc", 12}, {" 3", 3}, {"+4", 4}, {"-2", -2}, {"0", 0}, {"2\r", 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, parseFaceIndex(c.text)) << '"' << c.text << '"';
+}
+
+TEST(ParseFaceIndex, RefusesTextThatIsNoIntAsMeshFileError) {
+    for (const char* text : {"abc", "-", " ", "99999999999", "-99999999999"})
+        EXPECT_THROW(parseFaceIndex(text), MeshFileError) << '"' << text << '"';
+}
+
+TEST_F(MeshFileTest, BinaryHelpersKeepEveryByteIncludingLineEndsAndEndOfFile) {
+    const char data[] = {13, 10, 26, 0, 'a', char(255), 10, 13};
+    const std::string out = path("bytes.bin");
+    ::testing::internal::CaptureStdout();
+    writeBinaryFile(out.c_str(), data, sizeof data);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              std::vector<std::string>{"FILE: " + out + " Size: 8"});
+    const std::vector<unsigned char> back = readBinaryFile(out.c_str());
+    ASSERT_EQ(back.size(), sizeof data);
+    EXPECT_EQ(0, std::memcmp(back.data(), data, sizeof data));
+
+    // Writing again truncates.
+    ::testing::internal::CaptureStdout();
+    writeBinaryFile(out.c_str(), data, 2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readBinaryFile(out.c_str()), (std::vector<unsigned char>{13, 10}));
+}
+
+TEST_F(MeshFileTest, ReadBinaryFileGivesNoBytesForMissingFilesAndFolders) {
+    EXPECT_TRUE(readBinaryFile(path("missing.qrk").c_str()).empty());
+    EXPECT_TRUE(readBinaryFile(folder.string().c_str()).empty());  // a folder seeks to an absurd size
+    EXPECT_TRUE(readBinaryFile(file("empty.bin", std::string()).c_str()).empty());
+}
+
+TEST_F(MeshFileTest, WriteBinaryFileReportsAFileThatCannotBeOpened) {
+    const std::string out = path("no/such/folder/x.qrk");
+    ::testing::internal::CaptureStdout();
+    writeBinaryFile(out.c_str(), "abc", 3);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"FILE: " + out + " Size: 3", "ERROR! Couldn't load file \"" + out + "\"!"}));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(PrintFloats, PrintsSizeThenValuesOnOneLine) {
+    const float values[] = {1.5f, 2.0f, 0.1f};
+    ::testing::internal::CaptureStdout();
+    printFloats(values, 2);
+    printFloats(values + 2, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "{Size: 2, 1.5, 2}\n{Size: 1, 0.1}\n");
+}
+
+// Merging: what a set of lines gives, as vertex count, indices and (where it matters) particular floats.
+TEST(ObjMerge, CornersMergeAsTheSubsetSays) {
+    const char* const triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t vertices;
+        std::vector<uint32_t> indices;
+        int vertex;                 // a vertex whose record is checked, -1 for none
+        std::vector<float> record;  // its nine floats
+    };
+    const Case cases[] = {
+        {"one triangle", std::string(triangle) + "f 1/1/1 2/2/2 3/3/3\n", 3, {0, 1, 2}, 1,
+         {1, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"two faces sharing an edge share its two vertices",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1/1/1 3/1/1 4/1/1\n", 4,
+         {0, 1, 2, 0, 2, 3}, -1, {}},
+        {"the same position with other texture coordinates is another vertex",
+         std::string(triangle) + "f 1/1/1 2/2/2 3/3/3\nf 1/2/1 2/2/2 3/3/3\n", 4, {0, 1, 2, 3, 1, 2}, 3,
+         {0, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"no texture indices select the first texture coordinate", "v 0 0 0\nvt 0.25 0.75\nvt 9 9\nf 1//1 1//1 1//1\n",
+         1, {0, 0, 0}, 0, {0, 0, 0, 1, 0, 0, -1, 0.25f, 0.75f}},
+        {"no texture indices and no texture coordinates give (0, 0)", "v 0 0 0\nvn 1 0 0\nf 1//1 1//1 1//1\n", 1,
+         {0, 0, 0}, 0, {0, 0, 0, 1, 1, 0, 0, 0, 0}},
+        {"a fourth corner is dropped", std::string(triangle) + "v 5 5 5\nf 1/1/1 2/2/2 3/3/3 4/1/1\n", 3, {0, 1, 2}, -1,
+         {}},
+        {"0 and -0 share one vertex", "v 0 0 0\nv -0 0 -0\nf 1/1/1 2/1/1 1/1/1\n", 1, {0, 0, 0}, 0,
+         {0, 0, 0, 1, 0, 0, -1, 0, 0}},
+        {"indices past the texture and normal lists take the defaults", "v 1 2 3\nvt 0.5 0.5\nvn 1 0 0\nf 1/2/2 1/2/2 1/2/2\n",
+         1, {0, 0, 0}, 0, {1, 2, 3, 1, 0, 0, -1, 0, 0}},
+        {"faces may refer to later lines", "f 2/1/1 1/1/1 2/1/1\nv 0 0 0\nv 7 8 9\n", 2, {0, 1, 0}, 0,
+         {7, 8, 9, 1, 0, 0, -1, 0, 0}},
+        {"an empty position field is index 1", "v 4 4 4\nv 5 5 5\nf /1/1 2/1/1 /1/1\n", 2, {0, 1, 0}, 0,
+         {4, 4, 4, 1, 0, 0, -1, 0, 0}},
+        {"a NaN equals nothing, not even itself", "v nan 0 0\nf 1/1/1 1/1/1 1/1/1\n", 3, {0, 1, 2}, -1, {}},
+        {"CR line ends, comments, blank lines and other statements", "# header\r\no thing\r\nusemtl x\r\n\r\n"
+         "v 1 0 0\r\nv 0 1 0\r\nv 0 0 1\r\ns off\r\nf 1//1 2//1 3//1\r\n", 3, {0, 1, 2}, 2, {0, 0, 1, 1, 0, 0, -1, 0, 0}},
+        {"text after a number is ignored and a fourth position component dropped", "v 1x 2 3 4\nf 1//1 1//1 1//1\n", 1,
+         {0, 0, 0}, 0, {1, 2, 3, 1, 0, 0, -1, 0, 0}},
+        {"last line without a line end", "v 1 1 1\nf 1//1 1//1 1//1", 1, {0, 0, 0}, -1, {}},
+        {"no faces", "v 1 1 1\n", 0, {}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ObjLists lists = parseObjText(c.text);
+        const ObjMesh mesh = mergeCorners(lists);
+        EXPECT_EQ(mesh.vertexCount(), c.vertices);
+        EXPECT_EQ(mesh.indices, c.indices);
+        if (c.vertex >= 0) {
+            ASSERT_LT(size_t(c.vertex), mesh.vertexCount());
+            const std::vector<float> got(mesh.vertices.begin() + c.vertex * 9, mesh.vertices.begin() + c.vertex * 9 + 9);
+            EXPECT_EQ(got, c.record);
+        }
+        expectSameMesh(mesh, quadraticMerge(lists));
+    }
+}
+
+// The hash index must give exactly the linear search's result, the first equal record winning, on lists full of
+// repeats, signed zeros and NaNs.
+TEST(ObjMerge, HashedMergeEqualsLinearSearchOnRandomMeshes) {
+    std::mt19937 random(7);
+    const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(), -1.0f};
+    auto pick = [&] { return values[random() % 6]; };
+    for (int round = 0; round < 50; ++round) {
+        ObjLists lists;
+        const int positions = 1 + int(random() % 6), textures = int(random() % 4), normals = int(random() % 4);
+        for (int i = 0; i < positions; ++i)
+            lists.positions.insert(lists.positions.end(), {pick(), pick(), pick(), 1.0f});
+        for (int i = 0; i < textures; ++i)
+            lists.textureCoordinates.insert(lists.textureCoordinates.end(), {pick(), pick()});
+        for (int i = 0; i < normals; ++i)
+            lists.normals.insert(lists.normals.end(), {pick(), pick(), pick()});
+        const int faces = int(random() % 300);
+        for (int f = 0; f < faces; ++f) {
+            ObjFace face{};
+            for (ObjCorner& c : face.corners)
+                c = {1 + int(random() % positions), 1 + int(random() % 5), 1 + int(random() % 5)};
+            lists.faces.push_back(face);
+        }
+        SCOPED_TRACE(round);
+        expectSameMesh(mergeCorners(lists), quadraticMerge(lists));
+    }
+}
+
+// Every refusal: one line naming the file, the line and the fault, after "Loading object     " (and, for an index
+// found wrong only once the whole file is read, after "Optimizing indices "). The mesh passed in is left alone.
+TEST_F(MeshFileTest, ObjFilesOutsideTheSubsetAreRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int line;
+        const char* fault;  // the end of the error line
+        bool merged;        // refused only when the corners are resolved
+    };
+    const Case cases[] = {
+        {"a field that is not a number", "v 0 0 0\nv 1 x 3\n", 2, "position field 2 \"x\" is not a number", false},
+        {"a comment that contains \"v \"", "# move v here\n", 1, "position field 1 \"move\" is not a number", false},
+        {"a doubled blank gives an empty field", "v 1  2 3\n", 1, "position field 2 \"\" is not a number", false},
+        {"a number out of range", "vn 1e999 0 0\n", 1, "normal field 1 \"1e999\" is out of range", false},
+        {"too few position numbers", "v 1 2\n", 1, "position needs 3 numbers, the line has 2", false},
+        {"too few texture numbers", "vt 1 \n", 1, "texture coordinate needs 2 numbers, the line has 1", false},
+        {"too few normal numbers", "v 0 0 0\nvn 0 1\n", 2, "normal needs 3 numbers, the line has 2", false},
+        {"too few corners", "v 0 0 0\nf 1//1 1//1\n", 2, "face needs 3 corners, the line has 2", false},
+        {"a corner without slashes", "f 1 2 3\n", 1, "corner \"1\" needs two slashes (p/t/n)", false},
+        {"a corner with one slash", "f 1/1/1 2/2 3/3/3\n", 1, "corner \"2/2\" needs two slashes (p/t/n)", false},
+        {"an empty last field", "f 1/1/ 2/2/2 3/3/3\n", 1, "corner \"1/1/\" has an empty normal index", false},
+        {"an index that is not a number", "f 1/1/1 2/x/2 3/3/3\n", 1,
+         "corner \"2/x/2\": texture index \"x\" is not a number", false},
+        {"an index out of int range", "f 1/1/1 2/2/2 3/3/99999999999\n", 1,
+         "corner \"3/3/99999999999\": normal index \"99999999999\" is out of range", false},
+        {"position index zero", "v 0 0 0\nf 0/1/1 1/1/1 1/1/1\n", 2, "corner \"0/1/1\": position index 0 is below 1",
+         false},
+        {"negative position index", "v 0 0 0\nf -1//1 1//1 1//1\n", 2,
+         "corner \"-1//1\": position index -1 is below 1", false},
+        {"texture index zero", "v 0 0 0\nf 1/0/1 1/1/1 1/1/1\n", 2, "corner \"1/0/1\": texture index 0 is below 1", false},
+        {"negative normal index", "v 0 0 0\nf 1/1/-3 1/1/1 1/1/1\n", 2,
+         "corner \"1/1/-3\": normal index -3 is below 1", false},
+        {"a control byte is shown escaped", "f 1\r 2 3\n", 1, "corner \"1\\x0d\" needs two slashes (p/t/n)", false},
+        {"a position index past the positions", "v 0 0 0\nv 1 1 1\n# face\nf 1//1 2//1 3//1\n", 4,
+         "position index 3 is past the 2 positions of the file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string obj = file("bad.obj", c.text);
+        ObjMesh mesh;
+        mesh.vertices.assign(9, 4.0f);
+        mesh.indices = {0, 0, 0};
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(readObjFile(obj, mesh));
+        std::vector<std::string> expected = {"Loading object     " + obj};
+        if (c.merged)
+            expected.push_back("Optimizing indices " + obj);
+        expected.push_back("ERROR! OBJ file \"" + obj + "\" line " + std::to_string(c.line) + ": " + c.fault);
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), expected);
+        EXPECT_EQ(mesh.vertices, std::vector<float>(9, 4.0f));
+        EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 0, 0}));
+    }
+}
+
+TEST_F(MeshFileTest, MissingObjFileReadsAsEmptyMesh) {
+    const std::string obj = path("missing.obj");
+    ObjMesh mesh;
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(readObjFile(obj, mesh));
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj}));
+    EXPECT_EQ(mesh.vertexCount(), 0u);
+    EXPECT_TRUE(mesh.indices.empty());
+}
+
+// The 135-byte file of one triangle, field by field.
+TEST_F(MeshFileTest, ConvertingOneTriangleWritesThe135ByteLayout) {
+    const std::string obj = file("tri.obj", "v 1 2 3\nv -1 0 0\nv 0 0.5 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                            "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\nf 1/1/1 2/2/2 3/3/3\n");
+    const std::string qrk = path("tri.qrk");
+    ::testing::internal::CaptureStdout();
+    convertObjFile(obj);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj, "0, ", "1, ", "2",
+                                        "FILE: " + qrk + " Size: 135"}));
+    const std::vector<unsigned char> bytes = readBinaryFile(qrk.c_str());
+    ASSERT_EQ(bytes.size(), 135u);
+    const std::vector<unsigned char> head = {
+        0, 0, 0, 3,              // vertex count n = 3
+        3,                       // attribute count A = 3
+        4, 0, 3, 2, 2, 1,        // (components, location): position, normal, texture coordinate
+        0x3F, 0x80, 0, 0,        // vertex 0: x = 1
+        0x40, 0, 0, 0,           // y = 2
+        0x40, 0x40, 0, 0,        // z = 3
+        0x3F, 0x80, 0, 0,        // w = 1
+        0, 0, 0, 0, 0, 0, 0, 0,  // normal x, y = 0
+        0x3F, 0x80, 0, 0,        // normal z = 1
+        0, 0, 0, 0, 0, 0, 0, 0,  // u, v = 0
+        0xBF, 0x80, 0, 0,        // vertex 1: x = -1
+    };
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + head.size()), head);
+    const std::vector<unsigned char> tail = {
+        0, 0, 0, 1,                                // triangle count t = 1, at 11 + 36n = 119
+        0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2,        // indices 0, 1, 2
+    };
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 119, bytes.end()), tail);
+
+    ObjMesh mesh;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(readObjFile(obj, mesh));
+    ::testing::internal::GetCapturedStdout();
+    QrkFile back;
+    ASSERT_TRUE(readQrkFile(qrk, back));
+    EXPECT_EQ(back.vertexCount, 3u);
+    EXPECT_EQ(back.stride(), 9u);
+    EXPECT_EQ(back.vertexData, mesh.vertices);
+    EXPECT_EQ(back.indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST(QrkLayout, CountsAreWrittenMostSignificantByteFirst) {
+    QrkFile file;
+    file.vertexCount = 258;
+    file.attributes = {{1, 0}};
+    file.vertexData.assign(258, -0.0f);
+    for (uint32_t i = 0; i < 3 * 0x10203; ++i)
+        file.indices.push_back(i % 258);
+    const std::vector<unsigned char> bytes = encodeQrk(file);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 4), (std::vector<unsigned char>{0, 0, 1, 2}));
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 7, bytes.begin() + 11),
+              (std::vector<unsigned char>{0x80, 0, 0, 0}));  // -0 keeps its sign bit
+    const size_t countAt = 7 + 4 * 258;
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + countAt, bytes.begin() + countAt + 4),
+              (std::vector<unsigned char>{0, 1, 2, 3}));
+    const QrkFile back = decodeQrk(bytes);
+    EXPECT_EQ(back.vertexCount, 258u);
+    EXPECT_TRUE(std::signbit(back.vertexData[0]));
+    EXPECT_EQ(back.indices, file.indices);
+}
+
+TEST(QrkLayout, DecodesAnyAttributeTable) {
+    const std::vector<unsigned char> bytes = {
+        0, 0, 0, 1,              // n = 1
+        2,                       // A = 2
+        2, 1, 1, 3,              // 2 floats at location 1, then 1 float at location 3
+        0x3F, 0x80, 0, 0,        // 1
+        0x40, 0, 0, 0,           // 2
+        0xC0, 0x40, 0, 0,        // -3
+        0, 0, 0, 1,              // t = 1
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0xAA,                    // a byte after the last index is ignored
+    };
+    const QrkFile file = decodeQrk(bytes);
+    ASSERT_EQ(file.attributes.size(), 2u);
+    EXPECT_EQ(file.attributes[1].components, 1);
+    EXPECT_EQ(file.attributes[1].location, 3);
+    EXPECT_EQ(file.stride(), 3u);
+    EXPECT_EQ(file.vertexData, (std::vector<float>{1, 2, -3}));
+    EXPECT_EQ(file.indices, (std::vector<uint32_t>{0, 0, 0}));
+}
+
+TEST_F(MeshFileTest, QrkFilesThatDisagreeWithTheirCountsAreRefusedWithOneLine) {
+    // A valid file: one vertex of one float, one triangle.
+    const std::vector<unsigned char> good = {0, 0, 0, 1, 1, 1, 0, 0x3F, 0x80, 0, 0, 0, 0, 0, 1,
+                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto cut = [&](size_t size) { return std::vector<unsigned char>(good.begin(), good.begin() + size); };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"an empty file", {}, "the file is missing or empty"},
+        {"no attribute count", cut(4), "the file has 4 bytes, too few for its vertex and attribute counts (5)"},
+        {"a cut attribute table", cut(6), "the attribute table of 1 entries ends at byte 7, the file has 6"},
+        {"an attribute of zero components", {0, 0, 0, 0, 2, 1, 0, 0, 1, 0, 0, 0, 0},
+         "attribute 1 (location 1) has zero components"},
+        {"cut vertex data", cut(10), "1 vertices of 1 floats need 15 bytes up to the triangle count, the file has 10"},
+        {"no triangle count", cut(12), "1 vertices of 1 floats need 15 bytes up to the triangle count, the file has 12"},
+        {"cut indices", cut(26), "1 triangles need 27 bytes, the file has 26"},
+        {"a huge vertex count", {0xFF, 0xFF, 0xFF, 0xFF, 1, 255, 0, 0, 0, 0, 0},
+         "4294967295 vertices of 255 floats need 4380866640911 bytes up to the triangle count, the file has 11"},
+        {"a huge triangle count", {0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+         "4294967295 triangles need 51539607549 bytes, the file has 9"},
+        {"an index past the vertices", {0, 0, 0, 1, 1, 1, 0, 0x3F, 0x80, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,
+                                        0, 0},
+         "index 1 is 1, past the 1 vertices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string qrk = file("bad.qrk", c.bytes);
+        QrkFile kept;
+        kept.vertexCount = 7;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(readQrkFile(qrk, kept));
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+                  std::vector<std::string>{"ERROR! Mesh file \"" + qrk + "\": " + c.fault});
+        EXPECT_EQ(kept.vertexCount, 7u);
+    }
+    QrkFile decoded;
+    EXPECT_TRUE(readQrkFile(file("good.qrk", good), decoded));
+
+    const std::string missing = path("missing.qrk");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(readQrkFile(missing, decoded));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR! Mesh file \"" + missing + "\": the file is missing or empty\n");
+}
+
+TEST_F(MeshFileTest, ConversionOfAShortPathOrABadFileWritesNothing) {
+    ::testing::internal::CaptureStdout();
+    convertObjFile("obj");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR! Can't convert \"obj\": the path is shorter than four characters\n");
+
+    const std::string obj = file("bad.obj", "f 1 2 3\n");
+    ::testing::internal::CaptureStdout();
+    convertObjFile(obj);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()).size(), 2u);
+    EXPECT_FALSE(fs::exists(path("bad.qrk")));
+}
+
+TEST_F(MeshFileTest, ConvertingAMissingObjFileWritesAnEmpty15ByteFile) {
+    const std::string obj = path("none.obj");
+    ::testing::internal::CaptureStdout();
+    convertObjFile(obj);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj,
+                                        "FILE: " + path("none.qrk") + " Size: 15"}));
+    EXPECT_EQ(readBinaryFile(path("none.qrk").c_str()),
+              (std::vector<unsigned char>{0, 0, 0, 0, 3, 4, 0, 3, 2, 2, 1, 0, 0, 0, 0}));
+}
+
+// The shared models: the one inside the subset converts and loads back the same; the two outside it are refused
+// at their first line outside it.
+TEST_F(MeshFileTest, RealModelsConvertAndLoadBackOrAreRefusedWhereTheyLeaveTheSubset) {
+    const fs::path models = fs::path(LUMETRA_TESTDATA_DIR) / "obj";
+    if (!fs::exists(models / "suzanne-monkey.obj"))
+        GTEST_SKIP() << "no test models in " << models;
+
+    const std::string obj = path("suzanne.obj");
+    fs::copy_file(models / "suzanne-monkey.obj", obj);  // the .qrk is written beside its source
+    ObjMesh mesh;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(readObjFile(obj, mesh));
+    convertObjFile(obj);
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(mesh.indices.size(), 3u * 3936u);
+    EXPECT_EQ(out.back(), "FILE: " + path("suzanne.qrk") + " Size: " +
+                              std::to_string(15 + 36 * mesh.vertexCount() + 4 * mesh.indices.size()));
+    std::ifstream text(obj);
+    std::stringstream all;
+    all << text.rdbuf();
+    expectSameMesh(mesh, quadraticMerge(parseObjText(all.str())));
+
+    QrkFile back;
+    ASSERT_TRUE(readQrkFile(path("suzanne.qrk"), back));
+    EXPECT_EQ(back.vertexCount, mesh.vertexCount());
+    EXPECT_EQ(back.vertexData, mesh.vertices);
+    EXPECT_EQ(back.indices, mesh.indices);
+
+    const struct {
+        const char* name;
+        const char* error;
+    } outside[] = {
+        {"box_without_lineending.obj", "line 23: corner \"4\" needs two slashes (p/t/n)"},
+        {"cornell_box-negidx-quads.obj", "line 12: position field 3 \"\" is not a number"},
+    };
+    for (const auto& o : outside) {
+        SCOPED_TRACE(o.name);
+        const std::string source = (models / o.name).string();
+        ObjMesh none;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(readObjFile(source, none));
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()).back(),
+                  "ERROR! OBJ file \"" + source + "\" " + o.error);
+    }
+}
