@@ -17,7 +17,7 @@ TagBuffer::TagBuffer(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(0
 }
 
 void TagBuffer::pastEnd(const std::string& what, int64_t pos) const {
-    if (size_ == 0) throw TagFormatError("the buffer is empty: no tag at offset " + std::to_string(pos));
+    if (size_ == 0) throw TagFormatError("the buffer is empty: no tag at offset 0");
     throw TagFormatError(what + " runs past the end of the buffer at offset " + std::to_string(pos));
 }
 

@@ -4,6 +4,7 @@
 #include "taglog.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 
 namespace lumetra::tags {
@@ -21,7 +22,11 @@ int hexDigit(char c) {
 }  // namespace
 
 std::string readFile(const char* path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    // A folder opens like a file but reports a nonsensical size, so it is refused before opening.
+    std::error_code error;
+    bool folder = std::filesystem::is_directory(path, error);
+    std::ifstream file;
+    if (!folder) file.open(path, std::ios::binary | std::ios::ate);
     if (file.is_open()) {
         std::streamoff size = file.tellg();
         if (size >= 0) {
@@ -33,7 +38,7 @@ std::string readFile(const char* path) {
             }
         }
     }
-    // Not opened, or not readable as a whole (a directory, a file that shrank): the failure marker.
+    // Not opened, or not readable as a whole (a folder, a file that shrank): the failure marker.
     file.close();
     tagLine("ERROR! Couldn't load file \"", path, "\"!");
     return kReadFileFailure;
