@@ -1,0 +1,271 @@
+// Draw-state resets, transforms, the camera and text measuring: the engine's logic that needs no GL context.
+// Fonts are filled by hand here; loading real glyphs is covered by the drawing tests.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "lumetra.h"
+
+namespace {
+
+void expectNear(vec4 a, vec4 b, float eps = 1e-4f) {
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], eps) << "component " << i;
+}
+
+void expectNear(const mat4& a, const mat4& b, float eps = 1e-4f) {
+    for (int c = 0; c < 4; ++c) expectNear(a[c], b[c], eps);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Draw state
+
+TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
+    defaultTextureUniforms = {{"planet", 7u}};
+    defaultFloatUniforms = {{"glow", 0.5f}};
+    defaultModelMatrix = defaultParentMatrix = defaultUvTransform = mat4(1.0f);
+    defaultGlyphClip = 0.5f;
+    resetDrawState();
+
+    textureUniforms["extra"] = 9u;
+    textureUniforms.erase("planet");
+    floatUniforms["glow"] = 2.0f;
+    vec4Uniforms["tint"] = vec4(1.0f);
+    vec3Uniforms["light"] = vec3(1.0f);
+    mat4Uniforms["bone"] = mat4(2.0f);
+    modelMatrix = glm::translate(mat4(1.0f), vec3(1.0f, 2.0f, 3.0f));
+    colMult = vec4(0.5f);
+    glyphClip = 0.9f;
+    drawMode = 1;
+    ui = true;
+    alphaTest = false;
+    monospace = true;
+
+    resetDrawState();
+    EXPECT_EQ(textureUniforms, (std::map<std::string, unsigned>{{"planet", 7u}}));
+    EXPECT_EQ(floatUniforms, (std::map<std::string, float>{{"glow", 0.5f}}));
+    EXPECT_TRUE(vec4Uniforms.empty());
+    EXPECT_TRUE(vec3Uniforms.empty());
+    EXPECT_TRUE(mat4Uniforms.empty());
+    EXPECT_EQ(modelMatrix, mat4(1.0f));
+    EXPECT_EQ(colMult, vec4(1.0f));
+    EXPECT_EQ(glyphClip, 0.5f);
+    EXPECT_EQ(drawMode, 0);
+    EXPECT_FALSE(ui);
+    EXPECT_TRUE(alphaTest);
+    EXPECT_FALSE(monospace);
+
+    defaultTextureUniforms.clear();
+    defaultFloatUniforms.clear();
+    resetDrawState();
+}
+
+TEST(DrawState, ADefaultChangeReachesTheCurrentValueOnlyAtTheNextReset) {
+    resetDrawState();
+    defaultPixelScale = 2.0f;
+    EXPECT_EQ(pixelScale, 1.0f);
+    resetDrawState();
+    EXPECT_EQ(pixelScale, 2.0f);
+    defaultPixelScale = 1.0f;
+    resetDrawState();
+}
+
+TEST(DrawState, FlagsWithoutDefaultSurviveResets) {
+    flipY = true;
+    billboard = true;
+    resetDrawState();
+    EXPECT_TRUE(flipY);
+    EXPECT_TRUE(billboard);
+    flipY = billboard = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Transforms
+
+TEST(Transforms, TransformScalesThenTurnsThenMoves) {
+    expectNear(transform(vec3(1, 2, 3), vec3(1), vec3(0), mat4(1.0f)), glm::translate(mat4(1.0f), vec3(1, 2, 3)));
+    const mat4 m = transform(vec3(0), vec3(2, 3, 4), vec3(0, 0, glm::half_pi<float>()), mat4(1.0f));
+    expectNear(m * vec4(1, 0, 0, 1), vec4(0, 2, 0, 1));
+    expectNear(m * vec4(0, 1, 0, 1), vec4(-3, 0, 0, 1));
+    // The base comes first: a base translation moves the already turned result.
+    const mat4 based = transform(vec3(1, 0, 0), vec3(1), vec3(0), glm::translate(mat4(1.0f), vec3(0, 5, 0)));
+    expectNear(based * vec4(0, 0, 0, 1), vec4(1, 5, 0, 1));
+}
+
+TEST(Transforms, RotateXYZTurnsAboutZFirstForAVertex) {
+    const mat4 m = rotateXYZ(mat4(1.0f), vec3(glm::half_pi<float>(), 0, glm::half_pi<float>()));
+    // Z turns (1,0,0) to (0,1,0); then X turns (0,1,0) to (0,0,1).
+    expectNear(m * vec4(1, 0, 0, 1), vec4(0, 0, 1, 1));
+    expectNear(rotationMatrix(0, 0, glm::half_pi<float>()) * vec4(1, 0, 0, 1), vec4(0, 1, 0, 1));
+}
+
+TEST(Transforms, RectTransformMapsTheUnitQuadOntoTheRectangle) {
+    const mat4 m = rectTransform(10, 20, 100, 50, vec3(0), mat4(1.0f));
+    expectNear(m * vec4(-1, -1, 0, 1), vec4(10, 20, 0, 1));
+    expectNear(m * vec4(1, 1, 0, 1), vec4(110, 70, 0, 1));
+    EXPECT_EQ(m[2][2], 0.0f) << "the z scale is 0";
+}
+
+TEST(Transforms, RemapSendsBToDAndAToC) {
+    struct Case { float value, a, b, c, d, expected; };
+    const Case cases[] = {{5, 10, 0, 1, 0, 0.5f}, {0, 10, 0, 100, 200, 200}, {10, 10, 0, 100, 200, 100},
+                          {20, 10, 0, 1, 0, 2.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(remap(c.value, c.a, c.b, c.c, c.d), c.expected);
+}
+
+TEST(Transforms, SplitKeepsInnerEmptyPiecesButNoTrailingOne) {
+    EXPECT_EQ(split("a//b/", '/'), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(split("", '/').empty());
+    EXPECT_EQ(split("/x", '/'), (std::vector<std::string>{"", "x"}));
+}
+
+TEST(Transforms, ProjectPointMatchesTheDrawProjectionWithoutDividing) {
+    resetDrawState();
+    modelMatrix = parentMatrix = mat4(1.0f);
+    ui = false;
+    const vec4 p = projectPoint(vec4(0.5f, 0.25f, -1.0f, 1.0f));
+    const mat4 P = glm::perspective(glm::radians(camera.fov), 1.0f, nearPlane, farPlane);
+    expectNear(p, P * camera.viewMatrix() * vec4(0.5f, 0.25f, -1.0f, 1.0f));
+    EXPECT_GT(p.w, 1.0f) << "no perspective division: w is the eye distance";
+
+    ui = true;   // window pixels, but still through the camera's view matrix
+    const vec4 q = projectPoint(vec4(100.0f, 50.0f, 0.0f, 1.0f));
+    const mat4 O = glm::ortho(0.0f, 800.0f, 800.0f, 0.0f, -1.0f, 1.0f);
+    expectNear(q, O * camera.viewMatrix() * vec4(100.0f, 50.0f, 0.0f, 1.0f));
+    EXPECT_GT(glm::length(q - O * vec4(100.0f, 50.0f, 0.0f, 1.0f)), 1e-3f);
+    resetDrawState();
+}
+
+TEST(Transforms, BillboardKeepsPositionAndScaleButFollowsTheCameraAxes) {
+    resetDrawState();
+    Camera saved = camera;
+    camera.yaw = 0.0f;   // looking along +x
+    camera.updateVectors();
+    modelMatrix = transform(vec3(3, 0, 0), vec3(2), vec3(0), mat4(1.0f));
+    billboard = true;
+    const vec4 centre = projectPoint(vec4(0, 0, 0, 1));
+    billboard = false;
+    expectNear(centre, projectPoint(vec4(0, 0, 0, 1)));
+    billboard = true;
+    // The quad's x axis now runs along the camera's right vector (0, 0, 1).
+    const mat4 V = camera.viewMatrix();
+    const mat4 P = glm::perspective(glm::radians(camera.fov), 1.0f, nearPlane, farPlane);
+    expectNear(projectPoint(vec4(1, 0, 0, 1)), P * V * vec4(3, 0, 2, 1));
+    billboard = false;
+    camera = saved;
+    resetDrawState();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Camera
+
+TEST(CameraTest, FreshCameraLooksDownNegativeZ) {
+    Camera c(vec3(0, 0, 1), vec3(0, 1, 0), -90.0f, 0.0f);
+    expectNear(vec4(c.front, 0), vec4(0, 0, -1, 0));
+    expectNear(vec4(c.right, 0), vec4(1, 0, 0, 0));
+    expectNear(vec4(c.up, 0), vec4(0, 1, 0, 0));
+    expectNear(c.viewMatrix(), glm::lookAt(vec3(0, 0, 1), vec3(0, 0, 0), vec3(0, 1, 0)));
+    EXPECT_EQ(c.fov, 116.0f);
+    EXPECT_EQ(c.mode, 1);
+}
+
+TEST(CameraTest, MouseLookClampsPitchOnlyWhenAsked) {
+    Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    c.mouseLook(0.0f, 1000.0f, true);
+    EXPECT_EQ(c.pitch, 89.0f);
+    Camera d(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    d.mouseLook(0.0f, 1000.0f, false);
+    EXPECT_FLOAT_EQ(d.pitch, 100.0f);
+    Camera e(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    e.mouseLook(0.0f, -1000.0f, true);
+    EXPECT_EQ(e.pitch, -89.0f);
+}
+
+TEST(CameraTest, ScrollZoomsTheFieldOfViewOrTheOrbitDistance) {
+    struct Case { float fovBefore, dy, fovAfter; };
+    const Case cases[] = {{116, 10, 106}, {5, 10, 1}, {200, 10, 180}, {175, -10, 180}};
+    for (const Case& k : cases) {
+        Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+        c.fov = k.fovBefore;
+        c.scroll(k.dy);
+        EXPECT_FLOAT_EQ(c.fov, k.fovAfter) << "from " << k.fovBefore;
+    }
+    Camera orbit(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    orbit.mode = 0;
+    deltaTime = 0.016f;
+    orbit.scroll(1000.0f);
+    EXPECT_FLOAT_EQ(orbit.distance, 0.1f);
+    orbit.scroll(-10.0f);
+    EXPECT_FLOAT_EQ(orbit.distance, 0.26f);
+    deltaTime = 0.0f;
+}
+
+TEST(CameraTest, MoveTowardsBlendsWithTheFrameTimeAdded) {
+    Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    deltaTime = 0.001f;
+    c.moveTowards(vec3(10, 0, 0), -5.0f);
+    expectNear(vec4(c.position, 0), vec4(10, 0, 0, 0));   // k below 0 becomes 0: jump to the target
+    c.position = vec3(0);
+    deltaTime = 0.1f;
+    c.moveTowards(vec3(10, 0, 0), 0.9f);
+    expectNear(vec4(c.position, 0), vec4(0, 0, 0, 0));   // k becomes 1: stays
+    c.moveTowards(vec3(10, 0, 0), 0.4f);
+    expectNear(vec4(c.position, 0), vec4(5, 0, 0, 0));
+    deltaTime = 0.0f;
+}
+
+TEST(CameraTest, OrbitEyeSitsBehindThePositionAtTheDistance) {
+    Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
+    c.mode = 0;
+    c.distance = 2.0f;
+    const vec4 eyeInView = c.viewMatrix() * vec4(-2.0f * c.front, 1.0f);
+    expectNear(eyeInView, vec4(0, 0, 0, 1));
+}
+
+TEST(CameraTest, FlatKeyboardMovementStaysHorizontal) {
+    Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 45.0f);
+    deltaTime = 1.0f;
+    c.fov = 90.0f;
+    c.keyboardMove(0);
+    EXPECT_NEAR(c.position.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(c.position), 2.5f, 1e-5f);
+    c.keyboardMove(4);
+    EXPECT_NEAR(c.position.y, 2.5f, 1e-5f);
+    deltaTime = 0.0f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text measuring
+
+struct MeasureTest : testing::Test {
+    void SetUp() override {
+        using lumetra::world::Character;
+        auto& glyphs = fonts["measure"];
+        glyphs['a'] = Character{0, ivec2(8, 10), ivec2(0, 9), ivec2(10 * 64, 0)};
+        glyphs['m'] = Character{0, ivec2(14, 10), ivec2(0, 9), ivec2(16 * 64, 0)};
+        glyphs['v'] = Character{0, ivec2(8, 10), ivec2(0, 9), ivec2(10 * 64, 3 * 64)};
+        fontSizes["measure"] = 20;
+    }
+    void TearDown() override { monospace = false; }
+};
+
+TEST_F(MeasureTest, WidthFollowsAdvancesPlusSpacingAndHeightStartsAtTheFontSize) {
+    EXPECT_EQ(measureText("", "measure", 0, 0), vec2(0, 20));
+    EXPECT_EQ(measureText("aaa", "measure", 2, 0), vec2(36, 20));
+    EXPECT_EQ(measureText("av", "measure", 0, 1), vec2(20, 24)) << "vertical advance plus spacingY";
+    EXPECT_EQ(measureText("a?", "measure", 0, 0), vec2(10, 20)) << "a missing character is empty";
+}
+
+TEST_F(MeasureTest, MonospaceMeasuresEveryCharacterLikeM) {
+    monospace = true;
+    EXPECT_EQ(measureText("aav", "measure", 0, 0), vec2(48, 20));
+}
+
+TEST_F(MeasureTest, UnknownFontMeasuresEmpty) {
+    EXPECT_EQ(measureText("abc", "never loaded", 0, 0), vec2(0, 0));
+}
+
+TEST(Text, NewlinesBecomeSpacesButCarriageReturnsStay) {
+    EXPECT_EQ(newlinesToSpaces("a\nb\r\n"), "a b\r ");
+}
+
+}  // namespace
