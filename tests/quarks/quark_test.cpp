@@ -1,0 +1,173 @@
+// Tests of Quark: defaults and growing property lists, the refusal of int property 4, value semantics, and the
+// copy of the properties into the draw state; then a plain quark drawn into a target.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "quark.h"
+#include "quarktestsupport.h"
+
+namespace {
+
+Quark plainQuark() { return Quark(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f)); }
+
+TEST(Quark, NewQuarkReadsTheDefaults) {
+    Quark q = plainQuark();
+    EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
+    EXPECT_EQ(q.getInt(5), static_cast<int>(standardShader));
+    EXPECT_EQ(q.getInt(7), 0);
+    EXPECT_FALSE(q.getBool(0));
+    EXPECT_TRUE(q.getBool(1));
+    EXPECT_FALSE(q.getBool(2));
+    EXPECT_FLOAT_EQ(q.getFloat(0), 0.5f);
+    EXPECT_FLOAT_EQ(q.getFloat(1), 0.1f);
+    EXPECT_FLOAT_EQ(q.getFloat(2), 0.0f);
+    EXPECT_EQ(q.getString(0), "");
+    EXPECT_EQ(q.getMat4(0), mat4(1.0f));
+    EXPECT_EQ(q.getMat4(1), mat4(0.0f));   // beyond the list: the all-zero matrix, not the identity
+    EXPECT_EQ(q.getVec4(0), vec4(1.0f));
+    EXPECT_EQ(q.getVec4(2), vec4(0.0f));
+    EXPECT_EQ(q.getIndexCount(), 6);
+    EXPECT_EQ(q.ints, (std::vector<int>{0, 0, 0, 0, static_cast<int>(quadVao), static_cast<int>(standardShader), 0}));
+    EXPECT_EQ(q.floats.size(), 2u);
+    EXPECT_EQ(q.bools, (std::vector<bool>{false, true}));
+    EXPECT_EQ(q.vec4s.size(), 3u);
+    EXPECT_EQ(q.mat4s.size(), 1u);
+    EXPECT_TRUE(q.strings.empty());
+}
+
+TEST(Quark, SettersGrowTheListsWithZeroValues) {
+    Quark q = plainQuark();
+    q.setFloat(9, 2.5f);
+    ASSERT_EQ(q.floats.size(), 10u);
+    for (unsigned i = 2; i <= 8; ++i) EXPECT_FLOAT_EQ(q.getFloat(i), 0.0f) << i;
+    EXPECT_FLOAT_EQ(q.getFloat(9), 2.5f);
+
+    q.setInt(9, 1);
+    EXPECT_EQ(q.ints.size(), 10u);
+    EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
+    EXPECT_EQ(q.getInt(5), static_cast<int>(standardShader));
+    EXPECT_EQ(q.getInt(8), 0);
+
+    q.setMat4(3, mat4(2.0f));
+    EXPECT_EQ(q.getMat4(2), mat4(0.0f));   // grown with the all-zero matrix
+    q.setString(2, "x");
+    EXPECT_EQ(q.getString(1), "");
+    q.setVec4(5, vec4(1.0f));
+    EXPECT_EQ(q.getVec4(4), vec4(0.0f));
+    q.setBool(4, true);
+    EXPECT_FALSE(q.getBool(3));
+
+    // Setting an earlier index never shrinks a list.
+    q.setFloat(0, 1.0f);
+    EXPECT_EQ(q.floats.size(), 10u);
+}
+
+TEST(Quark, IntPropertyFourIsOnlySetThroughSetVAO) {
+    Quark q = plainQuark();
+    std::ostringstream captured;
+    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+    bool threw = false;
+    try {
+        q.setInt(4, 77);
+    } catch (unsigned long value) {
+        threw = value == 0xC0000008UL;
+    }
+    std::cout.rdbuf(old);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(captured.str(), "SET VAO THROUGH SETVAO\n");
+    EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
+
+    // The list is grown before the refusal.
+    Quark shortList = plainQuark();
+    shortList.ints.resize(2);
+    std::cout.rdbuf(captured.rdbuf());
+    EXPECT_THROW(shortList.setInt(4, 1), unsigned long);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(shortList.ints.size(), 5u);
+    EXPECT_EQ(shortList.getInt(4), 0);
+
+    q.setVAO(cubeVao, 36);
+    EXPECT_EQ(q.getInt(4), static_cast<int>(cubeVao));
+    EXPECT_EQ(q.getIndexCount(), 36);
+}
+
+TEST(Quark, CopiesOwnTheirLists) {
+    Quark original = plainQuark();
+    original.setString(0, "first");
+    Quark copy = original;
+    copy.setString(0, "second");
+    copy.setFloat(6, 3.0f);
+    copy.position = vec3(5.0f);
+    EXPECT_EQ(original.getString(0), "first");
+    EXPECT_EQ(original.floats.size(), 2u);
+    EXPECT_EQ(original.position, vec3(0.0f));
+
+    Quark assigned = plainQuark();
+    assigned = copy;
+    EXPECT_EQ(assigned.getString(0), "second");
+
+    std::string text = original.getString(0);
+    text += " changed";
+    EXPECT_EQ(original.getString(0), "first");
+}
+
+TEST(Quark, ApplyDrawStateCopiesTheProperties) {
+    resetDrawState();
+    Quark q(vec3(10.0f, 20.0f, 0.0f), 0.0f, vec3(2.0f, 3.0f, 1.0f), vec3(0.0f));
+    q.setInt(0, 99);   // the draw call's texture: not part of the draw state
+    q.setInt(1, 11);
+    q.setInt(2, 12);
+    q.setInt(3, 13);
+    q.setInt(6, 1);
+    q.setVec4(1, vec4(0.5f));
+    q.setVec4(2, vec4(0.25f));
+    q.setFloat(0, 0.3f);
+    q.setFloat(1, 0.2f);
+    q.setBool(0, true);
+    q.setBool(1, false);
+    q.setBool(2, true);
+    q.setMat4(0, mat4(2.0f));
+    q.applyDrawState();
+    EXPECT_EQ(multTexture, 11u);
+    EXPECT_EQ(addTexture, 12u);
+    EXPECT_EQ(distanceTexture, 13u);
+    EXPECT_EQ(currentVao, quadVao);
+    EXPECT_EQ(currentShader, standardShader);
+    EXPECT_EQ(drawMode, 1);
+    EXPECT_EQ(colMult, vec4(0.5f));
+    EXPECT_EQ(colAdd, vec4(0.25f));
+    EXPECT_FLOAT_EQ(glyphClip, 0.3f);
+    EXPECT_FLOAT_EQ(softEdge, 0.2f);
+    EXPECT_TRUE(ui);
+    EXPECT_FALSE(alphaTest);
+    EXPECT_TRUE(billboard);
+    EXPECT_EQ(modelMatrix, transform(vec3(10.0f, 20.0f, 0.0f), vec3(2.0f, 3.0f, 1.0f), vec3(0.0f), mat4(1.0f)));
+    EXPECT_EQ(uvTransform, mat4(2.0f));
+    billboard = false;
+
+    // saveDrawState is its inverse for the first part.
+    Quark other = plainQuark();
+    other.saveDrawState();
+    EXPECT_EQ(other.getInt(1), 11);
+    EXPECT_EQ(other.getInt(6), 1);
+    EXPECT_EQ(other.getVec4(2), vec4(0.25f));
+    EXPECT_TRUE(other.getBool(0));
+    EXPECT_EQ(other.getInt(4), static_cast<int>(quadVao));
+    EXPECT_EQ(other.getIndexCount(), 6);
+    resetDrawState();
+}
+
+TEST(Quark, PlainQuarkDrawsItsColourOverItsQuad) {
+    Capture target;
+    Quark q(vec3(200.0f, 300.0f, 0.0f), 0.0f, vec3(50.0f, 20.0f, 0.0f), vec3(0.0f));
+    q.setBool(0, true);
+    q.setVec4(0, vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    q.draw();
+    EXPECT_TRUE(colourNear(target.at(200, 300), vec4(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(colourNear(target.at(240, 315), vec4(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(colourNear(target.at(260, 300), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(colourNear(target.at(200, 330), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Tests of SliderQuark: knob placement from the value, the value from the knob, setPosition, and the drag, jump and
+// glide behaviours driven frame by frame through the input callbacks; then the knob drawn where its value puts it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "quarktestsupport.h"
+#include "sliderquark.h"
+
+namespace {
+
+SliderQuark horizontalSlider(double value) {
+    return SliderQuark(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), 0.0, 100.0, value, true);
+}
+
+TEST(SliderQuark, KnobStandsWhereTheValuePutsIt) {
+    input::releaseAll();
+    struct Case {
+        double value;
+        float knobMin, knobMax;
+    };
+    const Case cases[] = {{50.0, 90.0f, 110.0f}, {0.0, 0.0f, 20.0f}, {100.0, 180.0f, 200.0f}, {25.0, 45.0f, 65.0f}};
+    for (const Case& c : cases) {
+        SliderQuark s = horizontalSlider(c.value);
+        EXPECT_EQ(s.scale, vec3(100.0f, 10.0f, 0.0f));
+        EXPECT_FLOAT_EQ(s.knob.minCorner.x, c.knobMin) << c.value;
+        EXPECT_FLOAT_EQ(s.knob.maxCorner.x, c.knobMax) << c.value;
+        EXPECT_FLOAT_EQ(s.knob.minCorner.y, 0.0f);
+        EXPECT_FLOAT_EQ(s.knob.maxCorner.y, 20.0f);
+        EXPECT_FLOAT_EQ(s.knob.maxCorner.z, 1.0f);
+        input::moveTo(700.0f, 700.0f);
+        s.update();
+        EXPECT_NEAR(s.value, c.value, 1e-4) << "value after an update without input";
+    }
+    SliderQuark s = horizontalSlider(0.0);
+    EXPECT_FLOAT_EQ(s.getFloat(2), 10.0f);
+    EXPECT_FLOAT_EQ(s.knob.cornerRadius, 10.0f);
+    EXPECT_FLOAT_EQ(s.getFloat(3), 0.15f);
+    EXPECT_EQ(s.knob.dragMin, vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(s.knob.dragMax, vec3(200.0f, 20.0f, 0.0f));
+
+    // Vertical: the knob moves along y and the maximum is at the bottom.
+    SliderQuark v(vec3(10.0f, 0.0f, 0.0f), vec3(20.0f, 200.0f, 0.0f), 0.0, 100.0, 100.0, false);
+    EXPECT_FLOAT_EQ(v.knob.minCorner.y, 180.0f);
+    EXPECT_FLOAT_EQ(v.knob.maxCorner.y, 200.0f);
+    EXPECT_FLOAT_EQ(v.knob.minCorner.x, 10.0f);
+    v.update();
+    EXPECT_NEAR(v.value, 100.0, 1e-4);
+}
+
+TEST(SliderQuark, SetPositionKeepsTheValue) {
+    input::releaseAll();
+    SliderQuark s = horizontalSlider(25.0);
+    s.setPosition(vec3(100.0f, 50.0f, 0.0f), vec3(500.0f, 70.0f, 0.0f));
+    EXPECT_EQ(s.position, vec3(300.0f, 60.0f, 0.0f));
+    EXPECT_NEAR(s.value, 25.0, 1e-4);
+    // A quarter of the free length 380 from the near end, centred across the track, same size.
+    EXPECT_FLOAT_EQ(s.knob.minCorner.x, 195.0f);
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 215.0f);
+    EXPECT_FLOAT_EQ(s.knob.minCorner.y, 50.0f);
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.y, 70.0f);
+    EXPECT_EQ(s.knob.dragMin.x, 100.0f);
+    EXPECT_EQ(s.knob.dragMax.x, 500.0f);
+    input::moveTo(700.0f, 700.0f);
+    s.update();
+    EXPECT_NEAR(s.value, 25.0, 1e-4);
+}
+
+TEST(SliderQuark, DraggedKnobFollowsTheCursorWithinTheTrack) {
+    input::releaseAll();
+    SliderQuark s = horizontalSlider(50.0);
+    input::moveTo(100.0f, 10.0f);
+    input::leftDown();
+    s.update();   // the press on the knob
+    EXPECT_EQ(mouseOwner, &s);
+    EXPECT_TRUE(s.knob.leftDown);
+    EXPECT_EQ(s.glideFrames, 0);
+    input::endFrame();
+    input::moveTo(105.0f, 12.0f);
+    s.update();   // centred on the cursor along x only
+    EXPECT_FLOAT_EQ(s.knob.minCorner.x, 95.0f);
+    EXPECT_FLOAT_EQ(s.knob.minCorner.y, 0.0f);
+    input::endFrame();
+    s.update();
+    EXPECT_NEAR(s.value, 50.0 + 5.0 / 180.0 * 100.0, 1e-3);
+    // Steps small enough to keep the cursor over the knob, toward and past the far end: clamped to the track.
+    for (float x = 110.0f; x <= 260.0f; x += 8.0f) {
+        input::endFrame();
+        input::moveTo(x, 10.0f);
+        s.update();
+    }
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 200.0f);
+    input::endFrame();
+    s.update();
+    EXPECT_NEAR(s.value, 100.0, 1e-4);
+    input::releaseAll();
+}
+
+TEST(SliderQuark, ShortClickOnTheTrackJumpsTheKnobOnRelease) {
+    input::releaseAll();
+    SliderQuark s = horizontalSlider(50.0);
+    input::moveTo(30.0f, 10.0f);
+    input::leftDown();
+    for (int i = 0; i < 3; ++i) {
+        s.update();
+        input::endFrame();
+    }
+    EXPECT_EQ(s.glideFrames, 3);
+    EXPECT_GT(s.knob.minCorner.x, 88.0f);   // only a small glide so far
+    input::leftUp();
+    s.update();
+    EXPECT_FLOAT_EQ(s.knob.minCorner.x, 20.0f);   // centred under the cursor
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 40.0f);
+    EXPECT_EQ(s.glideFrames, 0);
+    input::endFrame();
+    s.update();   // the value follows at the next update
+    EXPECT_NEAR(s.value, 20.0 / 180.0 * 100.0, 1e-3);
+
+    // Near the end of the track the jump is clamped by the knob's drag bounds.
+    input::moveTo(199.0f, 10.0f);
+    input::leftDown();
+    s.update();
+    input::endFrame();
+    input::leftUp();
+    s.update();
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 200.0f);
+    input::releaseAll();
+}
+
+TEST(SliderQuark, LongHoldOnTheTrackGlidesTowardTheCursor) {
+    input::releaseAll();
+    SliderQuark s(vec3(0.0f), vec3(1000.0f, 20.0f, 0.0f), 0.0, 100.0, 100.0, true);
+    input::moveTo(10.0f, 10.0f);   // knob centre at 990: 980 pixels away
+    input::leftDown();
+    for (int i = 0; i < 100; ++i) {
+        s.update();
+        input::endFrame();
+    }
+    const float centre = (s.knob.minCorner.x + s.knob.maxCorner.x) / 2.0f;
+    const float moved = (990.0f - centre) / 980.0f;
+    EXPECT_NEAR(moved, 1.0 - std::pow(0.995, 100), 0.01);   // about 39 % of the way
+    EXPECT_EQ(s.glideFrames, 100);
+    // A release after a long hold does not jump.
+    input::leftUp();
+    const float before = s.knob.minCorner.x;
+    s.update();
+    EXPECT_FLOAT_EQ(s.knob.minCorner.x, before);
+    EXPECT_EQ(s.glideFrames, 0);
+    input::releaseAll();
+}
+
+TEST(SliderQuark, HeldTrackShowsTheHeldColour) {
+    input::releaseAll();
+    SliderQuark s = horizontalSlider(50.0);
+    s.setVec4(6, vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    Capture target;
+    input::moveTo(30.0f, 10.0f);
+    input::leftDown();
+    s.update();
+    s.draw();
+    EXPECT_EQ(s.getVec4(0), vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(s.getVec4(1), vec4(1.1f, 1.1f, 1.1f, 1.1f));
+    EXPECT_EQ(s.getVec4(2), vec4(0.075f, 0.075f, 0.075f, 0.0f));
+    EXPECT_EQ(currentShader, standardShader);
+    input::releaseAll();
+}
+
+TEST(SliderQuark, KnobIsDrawnWhereItsValuePutsIt) {
+    input::releaseAll();
+    struct Case {
+        double value;
+        int knobCentreX;
+    };
+    const Case cases[] = {{0.0, 125}, {50.0, 400}, {100.0, 675}};
+    for (const Case& c : cases) {
+        Capture target;
+        SliderQuark s(vec3(100.0f, 100.0f, 0.0f), vec3(600.0f, 50.0f, 0.0f), 0.0, 100.0, c.value, true);
+        s.setVec4(7, vec4(0.0f, 0.0f, 1.0f, 1.0f));   // track blue
+        s.setVec4(3, vec4(1.0f, 0.0f, 0.0f, 1.0f));   // knob red
+        s.draw();
+        const vec4 knob = target.at(c.knobCentreX, 125);
+        EXPECT_GT(knob.r, 0.6f) << c.value;
+        EXPECT_LT(knob.b, 0.2f) << c.value;
+        // Away from the knob the track shows, darkened by the track's colour multiplier and addend.
+        const int away = c.value < 50.0 ? 600 : 200;
+        EXPECT_TRUE(colourNear(target.at(away, 125), vec4(0.0f, 0.0f, 0.9f - 0.2f, 1.0f), 0.03f)) << c.value;
+        EXPECT_TRUE(colourNear(target.at(c.knobCentreX, 95), vec4(0.0f, 0.0f, 0.0f, 1.0f))) << c.value;
+    }
+}
+
+}  // namespace
