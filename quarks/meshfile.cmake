@@ -6,3 +6,7 @@ add_library(lumetra_meshfile STATIC
 target_include_directories(lumetra_meshfile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_include_directories(lumetra_meshfile PRIVATE ${CMAKE_SOURCE_DIR}/engine)
 target_compile_options(lumetra_meshfile PRIVATE ${LUMETRA_WARNINGS})
+if(LUMETRA_FUZZ)
+  # Coverage for the fuzz targets that link this library: without it libFuzzer sees only the target's own code.
+  target_compile_options(lumetra_meshfile PRIVATE -fsanitize=fuzzer-no-link)
+endif()
