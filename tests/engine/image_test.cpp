@@ -9,10 +9,9 @@
 #include <vector>
 
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "gltest.h"
 #include "image.h"
 #include "lumetra.h"
 
@@ -22,7 +21,7 @@ class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         printMouseEvents = false;
-        initEngine("Lumetra image tests", 200, 200);
+        lumetra::test::startEngine();
         glDisable(GL_CULL_FACE);
     }
 };

@@ -10,46 +10,37 @@
 #include <vector>
 
 #include "demo/envelope.h"
+#include "gltest.h"
 #include "lumetra.h"
 
 namespace post = lumetra::post;
 
 namespace {
 
-constexpr int W = 800, H = 800;   // the window, as initEngine opens it
+constexpr int W = 800, H = 800;   // the window, as startEngine opens it
 
-// The engine starts once per test program, as main starts it (culling off).
+// The engine starts once per test program; culling goes off as main switches it off.
 class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         printMouseEvents = false;
-        initEngine("Lumetra post-processing tests", W, H);
+        lumetra::test::startEngine();
         glDisable(GL_CULL_FACE);
     }
 };
 const auto* const engineEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
-// 8-bit RGB pixels of the whole window, row 0 at the bottom.
+// The window as the frame left it, 8-bit RGB addressed from the bottom left; the composite of a frame that has
+// ended waits in the back buffer for the next swap.
 struct Picture {
-    std::vector<uint8_t> rgb = std::vector<uint8_t>(W * H * 3);
+    lumetra::test::Pixels pixels;
     glm::ivec3 at(int x, int y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * W + x) * 3];
-        return {p[0], p[1], p[2]};
+        const lumetra::test::Pixel p = pixels.at(x, y);
+        return {p.r, p.g, p.b};
     }
 };
-
-Picture readBound() {
-    Picture picture;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    return picture;
-}
-
-// The window's back buffer, where the composite of the frame just ended waits for the next swap.
 Picture readWindow() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    return readBound();
+    return {lumetra::test::readWindow()};
 }
 
 glm::ivec3 bytes(vec3 c) {
@@ -85,7 +76,7 @@ public:
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
-        if (captureInDraw) captured = readBound();
+        if (captureInDraw) captured = readWindow();
     }
 };
 
