@@ -1,8 +1,359 @@
-// The explorer scene, for now without content: every operation does nothing.
-// It lets main run the whole start-up and frame loop.
+// The explorer scene: its module-level state, the constructor, the hold-key actions, the per-frame update
+// (controls, simulation, camera, far-to-near order, picking) and the drawing of bodies, controls and statistics.
 #include "title.h"
 
-Title::Title() {}
-void Title::update() {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "lumetra.h"
+
+std::vector<SpaceObject> planets;            // filled by the constructor, re-sorted far to near every frame
+int selectedPlanet = -1;                     // -1: free flight
+ButtonQuark simulateButton;                  // built for real by the constructor
+ButtonQuark easyViewButton;
+ButtonQuark infoButton;
+SliderQuark speedSlider;
+Quark speedLabel(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f));
+Quark modeIcon(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f));
+Quark fpsLabel(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f));
+Quark frameRateLabel(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f));
+GraphQuark frameTimeGraph(0);
+vec3 moveVelocity(0.0f);                     // written by the hold-key actions, applied and damped by update
+vec2 lookOffset(0.0f);
+float iconAnim = 1.0f;
+float iconDir = -1.0f;
+float infoAnim = 1.0f;                       // the slide starts open and closes during the first second
+float barAnim = 0.0f;
+bool arriving = false;
+const Keyframe infoSlideFrom(0, 0, EaseType::Cubic, EaseMode::Out), infoSlideTo(1, 1, EaseType::Cubic, EaseMode::In);
+const Keyframe iconPopFrom(0, 0, EaseType::Cubic, EaseMode::Out), iconPopTo(1, 1, EaseType::Cubic, EaseMode::In);
+const Keyframe barSlideFrom(0, 0, EaseType::Cubic, EaseMode::Out), barSlideTo(100, 1, EaseType::Step, EaseMode::In);
+std::string infoText = "This is the Info panel, click on a planet and open this up to get information about the planet.";
+
+namespace {
+
+constexpr double kWorldScale = 1e-5;   // scene units per kilometre: one unit is 100,000 km
+constexpr int kLeftShift = 340, kLeftControl = 341, kLeftAlt = 342, kF3 = 292;
+
+bool selected() { return selectedPlanet != -1; }
+
+// The movement step of a hold-key action; it grows with the field of view.
+float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
+
+vec3 flatten(vec3 v) { return glm::normalize(v * (vec3(1.0f) - camera.worldUp)); }
+
+// Label settings shared by the speed, frame-rate and frame-time labels.
+void makeLabel(Quark& label) {
+    label.setBool(0, true);
+    label.setBool(1, false);
+    label.setInt(6, 1);
+    label.setString(1, "arial");
+}
+
+mat4 worldScale() { return transform(vec3(0.0f), vec3(static_cast<float>(kWorldScale)), vec3(0.0f), mat4(1.0f)); }
+
+// The speed label: value^2 * 100 simulated seconds per second, rounded to hundredths and shown as a whole number.
+std::string speedText(double v) {
+    const long long hundredths = std::llround(v * v * 100);
+    return std::to_string(static_cast<int>(hundredths / 100));
+}
+
+// Runs the simulation for one frame's step: equal sub-steps of at most maxSimulationSubstep seconds, each one
+// attract-then-update pass over the bodies in list order.
+void simulate(double step) {
+    const int substeps = std::max(1, static_cast<int>(std::ceil(step / maxSimulationSubstep)));
+    const double dt = step / substeps;
+    for (int n = 0; n < substeps; ++n) {
+        for (SpaceObject& body : planets) {
+            body.attractAll(planets, dt);
+            body.update(dt);
+        }
+    }
+}
+
+void showFreeFlightIcon() { modeIcon.setInt(0, static_cast<int>(loadTexture("res/textures/free move.png", GL_LINEAR, GL_REPEAT))); }
+
+void showOrbitIcon() { modeIcon.setInt(0, static_cast<int>(loadTexture("res/textures/orbit.png", GL_LINEAR, GL_REPEAT))); }
+
+}  // namespace
+
+void moveForward() {
+    if (selected()) return;
+    moveVelocity += flatten(camera.front) * moveStep();
+}
+
+void moveBackward() {
+    if (selected()) return;
+    moveVelocity -= flatten(camera.front) * moveStep();
+}
+
+void moveRight() {
+    if (selected()) return;
+    moveVelocity += flatten(camera.right) * moveStep();
+}
+
+void moveLeft() {
+    if (selected()) return;
+    moveVelocity -= flatten(camera.right) * moveStep();
+}
+
+void moveUp() {
+    if (selected()) return;
+    moveVelocity += camera.worldUp * moveStep();
+}
+
+void moveDown() {
+    if (selected()) return;
+    moveVelocity -= camera.worldUp * moveStep();
+}
+
+Title::Title() {
+    bindKeyHold(87, moveForward);    // W
+    bindKeyHold(83, moveBackward);   // S
+    bindKeyHold(68, moveRight);      // D
+    bindKeyHold(65, moveLeft);       // A
+    bindKeyHold(69, moveUp);         // E
+    bindKeyHold(81, moveDown);       // Q
+    bindKeyHold(256, closeWindow);   // Escape
+
+    camera.flat = true;
+    camera.distance = 0.0001f;
+    nearPlane = 0.025f;
+    camera.position = vec3(1496.0f, 0.0f, 0.13f);   // 13,000 km from Earth's centre
+    defaultPixelScale = 2.0f;
+
+    simulateButton = ButtonQuark(vec3(800, 0, 0), vec3(100, 50, 0), vec3(0.0f));
+    simulateButton.toggle = 1;
+    simulateButton.setBool(1, false);
+    simulateButton.setString(0, "Simulate");
+
+    infoButton = ButtonQuark(vec3(10, 700, 0), vec3(40, 40, 0), vec3(0.0f));
+    infoButton.style = 5;
+    infoButton.toggle = 1;
+    infoButton.setShape(1);
+    infoButton.setFloat(2, 20);
+    infoButton.setBool(1, false);
+    infoButton.setString(0, "i");
+    infoButton.setBackgroundColours(vec4(0.3f, 0.3f, 1.0f, 1.0f));
+    infoButton.setTextColours(vec4(0.3f, 0.3f, 1.0f, 1.0f));
+
+    easyViewButton = ButtonQuark(vec3(800, 60, 0), vec3(100, 50, 0), vec3(0.0f));
+    easyViewButton.setString(0, "Easy View");
+    easyViewButton.toggle = 1;
+    easyViewButton.setBool(1, false);
+
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 1, true);
+    speedSlider.setBool(1, false);
+
+    speedLabel = Quark(vec3(260, 35, 0), 0.0f, vec3(50, 25, 0), vec3(0.0f));
+    makeLabel(speedLabel);
+
+    modeIcon = Quark(vec3(740, 60, 0), 0.0f, vec3(60, 60, 0), vec3(0.0f));
+    modeIcon.setBool(0, true);
+    modeIcon.setBool(1, false);
+    showFreeFlightIcon();
+
+    fpsLabel = Quark(vec3(80, 35, 0), 0.0f, vec3(80, 25, 0), vec3(0.0f));
+    frameRateLabel = Quark(vec3(80, 70, 0), 0.0f, vec3(80, 25, 0), vec3(0.0f));
+    makeLabel(fpsLabel);
+    makeLabel(frameRateLabel);
+
+    frameTimeGraph = GraphQuark(0);
+    frameTimeGraph.position = vec3(100, 400, 0);
+    frameTimeGraph.scale = vec3(100, 100, 100);
+    frameTimeGraph.addSlice("1", 0, vec3(1, 0, 0));
+    frameTimeGraph.addSlice("2", 0, vec3(0, 1, 0));
+    frameTimeGraph.addSlice("3", 0, vec3(0, 0, 1));
+
+    loadFont("res/fonts/Arial.ttf", "arial12", 12, 255);
+
+    addEarth();
+    addMoon();
+    addSun();
+    addMercury();
+    addVenus();
+    addMars();
+    addJupiter();
+    addSaturn();
+    addUranus();
+    addNeptune();
+    addPluto();
+}
+
+void Title::update() {
+    const float W = static_cast<float>(screenWidth);
+    const float H = static_cast<float>(screenHeight);
+
+    // 1. Mode icon, and whether the bars come out.
+    const bool nearEdge = cursorPos.y < 120 || cursorPos.y > H - 120;
+    if ((nearEdge && !isCursorCaptured()) || camera.mode == 0 || infoAnim != 0) iconDir = 1;
+    if (iconAnim > 1.5f) iconDir = -1;
+    iconAnim += deltaTime * iconDir;
+    barAnim = iconAnim;
+    iconAnim = std::max(iconAnim, 0.0f);
+    const float b = static_cast<float>(iconPopFrom.ease(iconAnim, iconPopTo));
+    modeIcon.setVec4(1, vec4(1, 1, 1, 0.85f * b + 0.15f));
+    modeIcon.scale = vec3((b / 4 + 0.75f) * 60);
+    modeIcon.position = vec3((W - 45) - 15 * b, 15 * b + 45, 0);
+
+    // 2. Control bars, sliding 0.75 px per unit of the bar offset s.
+    barAnim = static_cast<float>(std::max(std::min(static_cast<double>(barAnim), barSlideTo.getTime() + 0.4), 0.0));
+    const double s = barSlideFrom.ease(barAnim, barSlideTo);
+    const float slide = static_cast<float>(0.75 * s);
+    simulateButton.setPosition(vec3(60, H - slide + 40, 0));
+    simulateButton.update();
+    easyViewButton.setPosition(vec3(60, slide - 40, 0));
+    easyViewButton.update();
+    speedSlider.setPosition(vec3(220, H - slide + 15, 0), vec3(W - 10, H - slide + 65, 0));
+    speedSlider.update();
+    speedLabel.position = vec3(165, H - slide + 40, 0);
+    speedLabel.setString(0, speedText(speedSlider.value));
+
+    // 3. Information slide.
+    const double E = infoSlideFrom.ease(infoAnim, infoSlideTo);
+    if (infoAnim == 0) infoButton.setPosition(vec3(static_cast<float>(s / 2 - 20), H - 100, 0));
+    else infoButton.setPosition(vec3(static_cast<float>(E * 410 + 30), H - 100, 0));
+    infoButton.update();
+    infoAnim += infoButton.pressed ? deltaTime : -deltaTime;
+    infoAnim = std::max(std::min(infoAnim, 1.0f), 0.0f);
+
+    // 4. Simulation.
+    for (SpaceObject& body : planets) body.setEasyView(easyViewButton.pressed);
+    if (simulateButton.pressed) {
+        const double v = speedSlider.value;
+        simulate(v * v * 100 * deltaTime);
+    }
+
+    // 5. Look input and free-flight momentum.
+    if (selected()) {
+        if (mouseHeld[2]) {
+            lookOffset += vec2((cursorPos.x - lastCursorPos.x) / 2, (lastCursorPos.y - cursorPos.y) / 2);
+        }
+        lookOffset *= 0.75f;
+    } else {
+        lookOffset = vec2(cursorPos.x - lastCursorPos.x, lastCursorPos.y - cursorPos.y);
+        moveVelocity *= 0.75f;
+        camera.position += moveVelocity;
+    }
+
+    // 6. Camera speed from Easy View and the left-hand modifier keys.
+    const bool shift = keys[kLeftShift], control = keys[kLeftControl], alt = keys[kLeftAlt];
+    float m = 1;
+    if (!control) m = shift ? 0.1f : 1.0f;
+    else if (alt) m = 10;
+    else m = shift ? 0.05f : 2.0f;
+    camera.speed = (easyViewButton.pressed ? 100.0f : 1.0f) * m;
+
+    // 7. Wheel and mouse look.
+    camera.scroll(static_cast<float>(smoothScroll.y));
+    if (isCursorCaptured() || selected()) camera.mouseLook(lookOffset.x, lookOffset.y, true);
+
+    // 8. Orbit around the picked body.
+    if (selected()) {
+        const SpaceObject& P = planets[selectedPlanet];
+        moveVelocity = vec3(0.0f);
+        if (mouseHeld[2] && !isCursorCaptured()) captureCursor();
+        else if (!mouseHeld[2] && isCursorCaptured()) releaseCursor();
+        const double f = easyViewButton.pressed ? 0.001 : 0.00001;
+        auto target = [&](float d) {
+            return vec3(P.position * kWorldScale) + camera.left * static_cast<float>(E * d * 0.5);
+        };
+        if (arriving) {
+            // The blend factor 0.75 + deltaTime reaches 1 at a frame of 0.25 s; beyond that it would push the camera
+            // away and the field of view past 180 degrees, so a slow frame holds still instead.
+            const double k = std::min(std::max(deltaTime + 0.75, 0.0), 1.0);
+            if (k < 1) camera.moveTowards(target(camera.distance), 0.75f);
+            camera.distance = static_cast<float>(camera.distance * k + P.diameter * f * (1 - k));
+            camera.fov = static_cast<float>(camera.fov * k + (1 - k) * 90);
+            if (glm::distance(camera.position, target(camera.distance)) < 0.01f) {
+                arriving = false;
+                camera.distance = static_cast<float>(P.diameter * f);
+                camera.fov = 90;
+            }
+        } else {
+            camera.position = target(camera.distance);
+        }
+    }
+
+    // 9. A middle click in free flight toggles mouse look.
+    if (mousePressed[2] && !selected()) {
+        if (isCursorCaptured()) releaseCursor();
+        else captureCursor();
+    }
+
+    // 10. Far-to-near order, keeping the selection on the same body.
+    parentMatrix = worldScale();
+    const std::string selectedName = selected() ? planets[selectedPlanet].name : std::string();
+    std::sort(planets.begin(), planets.end(), fartherFromEye);
+    if (selected()) {
+        for (size_t i = 0; i < planets.size(); ++i) {
+            if (planets[i].name == selectedName) {
+                selectedPlanet = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+
+    // 11. Picking: only a left click that no control took and that is not mouse look.
+    if (mousePressed[0] && !isCursorCaptured() && mouseOwner == nullptr) {
+        if (selected() && !planets[selectedPlanet].hitTest()) {
+            selectedPlanet = -1;
+            camera.flat = true;
+            camera.mode = 1;
+            camera.position -= camera.front * camera.distance;
+            camera.distance = 0.001f;
+            showFreeFlightIcon();
+            iconDir = 1;
+            infoText = "Click on another planet to learn about it!";
+        }
+        if (!selected()) {
+            for (int i = static_cast<int>(planets.size()) - 1; i >= 0; --i) {
+                if (!planets[i].hitTest()) continue;
+                selectedPlanet = i;
+                camera.flat = false;
+                camera.mode = 0;
+                arriving = true;
+                showOrbitIcon();
+                iconDir = 1;
+                infoText = planets[i].description;
+                break;
+            }
+        }
+    }
+}
+
 void Title::lateUpdate() {}
-void Title::draw() {}
+
+void Title::draw() {
+    float t0 = static_cast<float>(glfwGetTime());
+    auto elapsed = [&t0]() { return static_cast<float>(glfwGetTime() - t0); };
+
+    parentMatrix = worldScale();
+    for (SpaceObject& body : planets) {
+        body.draw();
+        Quark glow = body.makeGlow();
+        glow.draw();
+    }
+    frameTimeGraph.setValue("1", elapsed());
+
+    t0 = static_cast<float>(glfwGetTime());
+    parentMatrix = transform(vec3(0.0f), vec3(1.0f), vec3(0.0f), mat4(1.0f));
+    simulateButton.draw();
+    speedLabel.draw();
+    speedSlider.draw();
+    easyViewButton.draw();
+    modeIcon.draw();
+    infoButton.draw();
+    frameTimeGraph.setValue("2", elapsed());
+
+    t0 = static_cast<float>(glfwGetTime());
+    if (keys[kF3]) {
+        fpsLabel.setString(0, std::to_string(fps));
+        frameRateLabel.setString(0, std::to_string(frameRate));
+        fpsLabel.draw();
+        frameRateLabel.draw();
+        frameTimeGraph.draw();
+    }
+    frameTimeGraph.setValue("3", elapsed());
+}
