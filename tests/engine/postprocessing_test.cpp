@@ -62,6 +62,7 @@ class RectScene : public Envelope {
 public:
     std::vector<Rect> rects;
     bool captureInDraw = false;
+    bool leaveDepthAndCullingOn = false;
     GLint drawFramebuffer = -1;
     Picture captured;
 
@@ -77,6 +78,10 @@ public:
         }
         glDisable(GL_SCISSOR_TEST);
         if (captureInDraw) captured = readWindow();
+        if (leaveDepthAndCullingOn) {
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+        }
     }
 };
 
@@ -99,9 +104,11 @@ glm::ivec3 targetPixel(GLuint framebuffer, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-// One whole frame of the loop; returns the number of triangles drawn during endFrame.
+// One whole frame of the loop; returns the number of triangles drawn during endFrame. The frame must print nothing
+// but the "FPS: " line: no GL error and no incomplete target.
 unsigned runFrame(RectScene& scene) {
     currentEnvelope = &scene;
+    testing::internal::CaptureStdout();
     beginFrame();
     renderFrame();
     GLuint query = 0;
@@ -113,6 +120,9 @@ unsigned runFrame(RectScene& scene) {
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
     glDeleteQueries(1, &query);
     currentEnvelope = nullptr;
+    for (const std::string& line : lumetra::test::lines(testing::internal::GetCapturedStdout()))
+        if (line.rfind("FPS: ", 0) != 0) ADD_FAILURE() << "the frame printed: " << line;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return triangles;
 }
 
@@ -135,10 +145,7 @@ protected:
         fillTarget(bloomFramebuffer, vec3(0.0f));
         postProcessing = true;
     }
-    void TearDown() override {
-        postProcessing = false;
-        EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
-    }
+    void TearDown() override { postProcessing = false; }
 };
 
 // Sixteen flat colours in a 4 by 4 grid of 200-pixel cells, from black and white to mid tones.
@@ -376,7 +383,33 @@ TEST_F(PostProcessingTest, ResizeRespecifiesEveryTargetAndKeepsThemComplete) {
     EXPECT_LE(largestDifference(readWindow().at(700, 700), bytes(vec3(0.02f, 0.5f, 0.98f))), 1);
 }
 
-TEST_F(PostProcessingTest, EveryShaderOfTheChainLinks) {
+// The screen quad is wound clockwise and the window's depth buffer is never cleared while the chain runs: a scene
+// that leaves depth testing and culling on must still see its composite, frame after frame, and get both back on.
+TEST_F(PostProcessingTest, CompositeIgnoresDepthTestAndCullingLeftOnByTheScene) {
+    RectScene scene = colourGrid();
+    scene.leaveDepthAndCullingOn = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        scene.rects[5].colour = vec3(0.25f * frame);
+        runFrame(scene);
+        EXPECT_LE(largestDifference(readWindow().at(300, 300), bytes(vec3(0.25f * frame))), 1);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+TEST_F(PostProcessingTest, StartUpBuildsCompleteTargetsAndLinkedShaders) {
+    for (const std::string& line : lumetra::test::startupLines()) {
+        EXPECT_EQ(line.find("not complete"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Failed to compile"), std::string::npos) << line;
+    }
+    for (GLuint fb : {multisampleFramebuffer, sceneFramebuffer, bloomFramebuffer, swapFramebuffer}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE)) << fb;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (GLuint program : {postShader, colorCorrectionShader, blurShader, bloomClipShader}) {
         ASSERT_NE(program, 0u);
         GLint linked = 0;
