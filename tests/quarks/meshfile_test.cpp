@@ -64,7 +64,9 @@ ObjMesh quadraticMerge(const ObjLists& lists) {
 // Bit-for-bit equality, so that a -0 kept from the first record, or a NaN, is compared exactly.
 void expectSameMesh(const ObjMesh& a, const ObjMesh& b) {
     ASSERT_EQ(a.vertices.size(), b.vertices.size());
-    EXPECT_EQ(0, std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(float)));
+    if (!a.vertices.empty()) {
+        EXPECT_EQ(0, std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(float)));
+    }
     EXPECT_EQ(a.indices, b.indices);
 }
 
