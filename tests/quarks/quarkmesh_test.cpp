@@ -137,6 +137,18 @@ TEST_F(QuarkMeshTest, LoadObjUploadsMergedVerticesInTheEngineLayout) {
               (std::vector<float>{1, 1, 0, 1, 0, 0, 1, 1, 1}));
 }
 
+TEST_F(QuarkMeshTest, MissingObjFileGivesAnEmptyMesh) {
+    const std::string obj = path("missing.obj");
+    Quark q = plainQuark();
+    ::testing::internal::CaptureStdout();
+    q.loadObj(obj);
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj, "0"}));
+    EXPECT_EQ(q.getIndexCount(), 0);
+    EXPECT_NE(q.getInt(4), static_cast<int>(quadVao));
+    EXPECT_TRUE(readVertexArray(GLuint(q.getInt(4))).indices.empty());
+}
+
 // OBJ -> ".qrk" -> mesh gives the same buffers as loading the OBJ directly, for a tiny file and a real model.
 TEST_F(QuarkMeshTest, ConvertedFilesLoadBackToTheSameVerticesAndIndices) {
     std::vector<std::string> sources = {file("square.obj", squareObj)};
