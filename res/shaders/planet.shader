@@ -63,6 +63,8 @@ float cut(float value, float clipAt, float softness) {
 void main() {
     // The disc's outline: the "planet" texture is cut at 0.2, its rim.
     vec2 p = discCoord;
+    // Beyond the disc texture's falloff, where it would repeat: outside the disc.
+    if (dot(p, p) > 1.6 || abs(p.y) >= 1.0) discard;
     float shape = cut(texture(planet, vec2(0.5 + p.x * 0.238, 0.5 + p.y * 0.5)).r, 0.2, 0.0);
     if (shape <= 0.0) discard;
 

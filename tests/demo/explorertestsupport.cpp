@@ -121,3 +121,16 @@ void ExplorerTest::screenshot(const std::string& name) const {
     const std::string path = std::string(dir) + "/" + name + ".png";
     stbi_write_png(path.c_str(), screenWidth, screenHeight, 3, image.data(), screenWidth * 3);
 }
+
+void ExplorerTest::expectBodyColours(const std::vector<BodyColour>& bodies) const {
+    const std::vector<unsigned char> image = readWindow();
+    for (const BodyColour& e : bodies) {
+        vec2 p;
+        ASSERT_TRUE(screenPosition(e.name, p)) << e.name << " behind the camera";
+        ASSERT_TRUE(p.x >= 0 && p.x < screenWidth && p.y >= 0 && p.y < screenHeight) << e.name << " out of view";
+        const vec4 c = pixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(c.r, e.colour.r, 0.15f) << e.name;
+        EXPECT_NEAR(c.g, e.colour.g, 0.15f) << e.name;
+        EXPECT_NEAR(c.b, e.colour.b, 0.15f) << e.name;
+    }
+}

@@ -40,6 +40,12 @@ protected:
     // The window's back buffer after the last frame, row 0 at the top; RGB bytes.
     std::vector<unsigned char> readWindow() const;
     vec4 pixelAt(const std::vector<unsigned char>& image, int x, int y) const;
+    // The pixel at each named body's centre has about the given colour (within 0.15 per channel).
+    struct BodyColour {
+        const char* name;
+        vec3 colour;
+    };
+    void expectBodyColours(const std::vector<BodyColour>& bodies) const;
     // Saves the last frame as a PNG into LUMETRA_SCREENSHOT_DIR when that variable is set.
     void screenshot(const std::string& name) const;
 
