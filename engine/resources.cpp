@@ -399,6 +399,16 @@ GLuint endPixelTarget(GLuint texture) {
     return texture;
 }
 
+// The cell quad winds clockwise on the target, so back-face culling would drop every cell: it is off while the
+// cells are drawn and comes back as it was.
+struct NoCulling {
+    GLboolean wasOn = glIsEnabled(GL_CULL_FACE);
+    NoCulling() { glDisable(GL_CULL_FACE); }
+    ~NoCulling() {
+        if (wasOn) glEnable(GL_CULL_FACE);
+    }
+};
+
 // The blending the padded and glow textures draw with; it stays in force afterwards.
 void useSeparateAlphaBlending() {
     glEnable(GL_BLEND);
@@ -415,6 +425,7 @@ void ensureDotTexture() {
 }  // namespace
 
 GLuint colorTexture(vec4 colour) {
+    NoCulling noCulling;
     GLuint texture = beginPixelTarget(1, 1, GL_NEAREST);
     setUniform(colorsProgram, "useTex", false);
     setUniform(colorsProgram, "scale", vec4(2.0f, 2.0f, 0.0f, 0.0f));
@@ -425,6 +436,7 @@ GLuint colorTexture(vec4 colour) {
 GLuint pixelTexture(std::vector<vec4> pixels, int width, int height, GLint filter) {
     if (width <= 0 || height <= 0) return 0;
     if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return 0;   // too few colours
+    NoCulling noCulling;
     GLuint texture = beginPixelTarget(width, height, filter);
     setUniform(colorsProgram, "useTex", false);
     setUniform(colorsProgram, "scale", vec4(0.5f, 0.5f, 0.0f, 0.0f));
@@ -439,6 +451,7 @@ GLuint pixelTexture(std::vector<vec4> pixels, int width, int height, GLint filte
 }
 
 GLuint padTexture(GLuint texture, unsigned padX, unsigned padY) {
+    NoCulling noCulling;
     ensureDotTexture();
     useSeparateAlphaBlending();
     glActiveTexture(GL_TEXTURE0);
@@ -469,6 +482,7 @@ GLuint padTexture(GLuint texture, unsigned padX, unsigned padY) {
 GLuint glowTexture(std::vector<vec4> pixels, int width, int height, int padX, int padY) {
     if (width <= 0 || height <= 0) return 0;
     if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return 0;   // too few colours
+    NoCulling noCulling;
     ensureDotTexture();
     useSeparateAlphaBlending();
     glActiveTexture(GL_TEXTURE0);

@@ -14,6 +14,7 @@ namespace lumetra::test {
 namespace {
 std::vector<std::string> startup;   // console lines of initEngine
 bool started = false;               // initEngine has run
+StartState afterStart;              // GL switches right after initEngine
 }  // namespace
 
 void startEngine() {
@@ -24,7 +25,19 @@ void startEngine() {
     const std::string text = testing::internal::GetCapturedStdout();
     std::cout << text << std::flush;
     startup = lines(text);
+    afterStart.depthTest = glIsEnabled(GL_DEPTH_TEST);
+    afterStart.cullFace = glIsEnabled(GL_CULL_FACE);
+    afterStart.blend = glIsEnabled(GL_BLEND);
+    afterStart.multisample = glIsEnabled(GL_MULTISAMPLE);
+    glGetIntegerv(GL_CULL_FACE_MODE, &afterStart.cullFaceMode);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &afterStart.blendSrcRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &afterStart.blendDstRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &afterStart.blendSrcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &afterStart.blendDstAlpha);
+    glDisable(GL_CULL_FACE);
 }
+
+const StartState& stateAfterStart() { return afterStart; }
 
 const std::vector<std::string>& startupLines() { return startup; }
 

@@ -10,10 +10,17 @@
 
 namespace lumetra::test {
 
-// Starts the engine (initEngine("Lumetra", 800, 800)) the first time it is called; later calls do nothing.
+// Starts the engine the first time it is called, as main does: initEngine("Lumetra", 800, 800), then face culling
+// off. Later calls do nothing.
 void startEngine();
 // Everything the engine printed while it started, line by line.
 const std::vector<std::string>& startupLines();
+// The GL switches as initEngine left them, before culling was switched off.
+struct StartState {
+    bool depthTest = false, cullFace = false, blend = false, multisample = false;
+    GLint cullFaceMode = 0, blendSrcRgb = 0, blendDstRgb = 0, blendSrcAlpha = 0, blendDstAlpha = 0;
+};
+const StartState& stateAfterStart();
 
 // Splits captured console output into its lines (without the newlines).
 std::vector<std::string> lines(const std::string& text);

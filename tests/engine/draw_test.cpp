@@ -1,0 +1,440 @@
+// Drawing through the draw state, read back as pixels: coloured, textured and glyph quads, the colour and texture
+// modifiers, the alpha test, default index counts, text, and one whole frame of the frame loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "demo/envelope.h"
+#include "gltest.h"
+#include "lumetra.h"
+
+namespace {
+
+using lumetra::test::Pixel;
+using lumetra::test::Pixels;
+using lumetra::test::Target;
+
+const Pixel clear{0, 0, 0, 0};
+
+struct DrawTest : testing::Test {
+    static void SetUpTestSuite() { lumetra::test::startEngine(); }
+    void SetUp() override {
+        resetDrawState();
+        glDisable(GL_DEPTH_TEST);
+        target = lumetra::test::makeTarget(64, 64);
+        ui = true;
+    }
+    void TearDown() override {
+        resetDrawState();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.texture);
+    }
+    // Draws the quad over the rectangle (window-pixel style: x from the left, y from the top) of the target.
+    void drawRect(float x, float y, float w, float h, GLuint texture, vec4 colour) {
+        target.bind();
+        modelMatrix = rectTransform(x, y, w, h, vec3(0.0f), mat4(1.0f));
+        draw(texture, colour, 0.0f, 0);
+    }
+    Target target;
+};
+
+TEST_F(DrawTest, StartUpLeavesTheGlStateAndPrintsNoFailure) {
+    EXPECT_TRUE(isEngineInitialized());
+    const lumetra::test::StartState& s = lumetra::test::stateAfterStart();
+    EXPECT_TRUE(s.depthTest);
+    EXPECT_TRUE(s.cullFace);
+    EXPECT_EQ(s.cullFaceMode, GL_BACK);
+    EXPECT_TRUE(s.blend);
+    EXPECT_TRUE(s.multisample);
+    EXPECT_EQ(s.blendSrcRgb, GL_SRC_ALPHA);
+    EXPECT_EQ(s.blendDstRgb, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(s.blendSrcAlpha, GL_SRC_ALPHA) << "the separate alpha factors come only with the first padded glyph";
+    for (const std::string& line : lumetra::test::startupLines()) {
+        EXPECT_EQ(line.find("Failed"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" | "), std::string::npos) << "GL error at start-up: " << line;
+    }
+    EXPECT_EQ(currentShader, standardShader);
+    EXPECT_EQ(currentVao, quadVao);
+    EXPECT_NE(multTexture, 0u);
+}
+
+TEST_F(DrawTest, EveryBuiltInProgramLinks) {
+    const GLuint programs[] = {textShader, postShader, standardShader, buttonShader, instancingShader,
+                               colorCorrectionShader};
+    for (GLuint p : programs) {
+        GLint linked = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << "program " << p;
+    }
+    EXPECT_EQ(loadShader("res/shaders/shader.shader"), standardShader) << "a cache hit";
+}
+
+TEST_F(DrawTest, ColouredQuadCoversExactlyItsRectangle) {
+    drawRect(16, 8, 32, 16, 0, vec4(1, 0, 0, 1));
+    const Pixels p = target.read();
+    const Pixel red{255, 0, 0, 255};
+    EXPECT_EQ(p.atTop(16, 8), red);
+    EXPECT_EQ(p.atTop(47, 23), red);
+    EXPECT_EQ(p.atTop(15, 8), clear);
+    EXPECT_EQ(p.atTop(48, 8), clear);
+    EXPECT_EQ(p.atTop(16, 7), clear);
+    EXPECT_EQ(p.atTop(16, 24), clear);
+}
+
+TEST_F(DrawTest, UiProjectionFollowsTheViewportNotTheWindow) {
+    Target wide = lumetra::test::makeTarget(256, 128);
+    modelMatrix = rectTransform(0, 0, 256, 128, vec3(0.0f), mat4(1.0f));
+    draw(0, vec4(0, 1, 0, 1), 0.0f, 0);
+    const Pixels p = wide.read();
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 127}, {255, 127}, {128, 64}}) {
+        EXPECT_EQ(p.at(x, y), (Pixel{0, 255, 0, 255})) << x << ", " << y;
+    }
+    EXPECT_EQ(screenWidth, 800);
+    glDeleteFramebuffers(1, &wide.framebuffer);
+}
+
+TEST_F(DrawTest, TexturedQuadShowsEachTexelInItsQuarter) {
+    // Row 0 of the texture is at v = 0, which ui mode puts at the top of the rectangle.
+    const GLuint tex = pixelTexture({vec4(1, 0, 0, 1), vec4(0, 1, 0, 1), vec4(0, 0, 1, 1), vec4(1, 1, 1, 1)}, 2, 2,
+                                    GL_NEAREST);
+    drawRect(0, 0, 64, 64, tex, vec4(1));
+    const Pixels p = target.read();
+    EXPECT_EQ(p.atTop(10, 10), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(p.atTop(50, 10), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(p.atTop(10, 50), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(p.atTop(50, 50), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(DrawTest, UvTransformSelectsPartOfTheTexture) {
+    const GLuint tex = pixelTexture({vec4(1, 0, 0, 1), vec4(0, 1, 0, 1), vec4(0, 0, 1, 1), vec4(1, 1, 1, 1)}, 2, 2,
+                                    GL_NEAREST);
+    uvTransform = transform(vec3(0.5f, 0.5f, 0.0f), vec3(0.5f), vec3(0.0f), mat4(1.0f));
+    drawRect(0, 0, 64, 64, tex, vec4(1));
+    const Pixels p = target.read();
+    EXPECT_EQ(p.atTop(10, 10), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(p.atTop(50, 50), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(DrawTest, ColourMultiplierAddendAndTheirTextures) {
+    struct Case {
+        const char* what;
+        vec4 colour, mult, add;
+        vec4 multTex, addTex;   // colours of 1x1 textures; an addTex of alpha 0 means no add texture
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"plain colour", vec4(0.2f, 0.4f, 0.6f, 1), vec4(1), vec4(0), vec4(1), vec4(0), {51, 102, 153, 255}},
+        {"multiplier", vec4(1), vec4(1, 0.5f, 0, 1), vec4(0), vec4(1), vec4(0), {255, 128, 0, 255}},
+        {"addend", vec4(0, 0, 0, 1), vec4(1), vec4(0, 0, 0.5f, 0), vec4(1), vec4(0), {0, 0, 128, 255}},
+        {"multiply texture", vec4(1), vec4(1), vec4(0), vec4(0, 1, 0, 1), vec4(0), {0, 255, 0, 255}},
+        {"add texture", vec4(0, 0, 0, 1), vec4(1), vec4(0), vec4(1), vec4(1, 0, 0, 1), {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDrawState();
+        ui = true;
+        colMult = c.mult;
+        colAdd = c.add;
+        multTexture = colorTexture(c.multTex);
+        if (c.addTex.a > 0.0f) addTexture = colorTexture(c.addTex);
+        glClearColor(0, 0, 0, 0);
+        target.bind();
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawRect(0, 0, 64, 64, 0, c.colour);
+        EXPECT_TRUE(lumetra::test::near(target.read().atTop(32, 32), c.expected, 1))
+            << target.read().atTop(32, 32) << " expected " << c.expected;
+    }
+}
+
+TEST_F(DrawTest, AlphaTestDiscardsTransparentFragments) {
+    glDisable(GL_BLEND);   // without blending a kept fragment overwrites, so a discarded one shows
+    for (bool test : {true, false}) {
+        target.bind();
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        alphaTest = test;
+        drawRect(0, 0, 64, 64, 0, vec4(1, 0, 0, 0));
+        EXPECT_EQ(target.read().atTop(32, 32), test ? (Pixel{0, 0, 255, 255}) : (Pixel{255, 0, 0, 0}));
+    }
+    glEnable(GL_BLEND);
+    glClearColor(0, 0, 0, 0);
+}
+
+TEST_F(DrawTest, GlyphModeCutsTheDistanceTextureAtTheClip) {
+    // Red 0.2 on the left half, 0.8 on the right: only the right half is above glyphClip 0.5.
+    distanceTexture = pixelTexture({vec4(0.2f, 0, 0, 1), vec4(0.8f, 0, 0, 1)}, 2, 1, GL_NEAREST);
+    drawMode = 1;
+    drawRect(0, 0, 64, 64, 0, vec4(0, 1, 0, 1));
+    Pixels p = target.read();
+    EXPECT_EQ(p.atTop(10, 32), clear);
+    EXPECT_EQ(p.atTop(54, 32), (Pixel{0, 255, 0, 255}));
+
+    glyphClip = 0.1f;   // now both halves are inside the glyph
+    target.bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawRect(0, 0, 64, 64, 0, vec4(0, 1, 0, 1));
+    p = target.read();
+    EXPECT_EQ(p.atTop(10, 32), (Pixel{0, 255, 0, 255}));
+}
+
+GLuint primitivesDrawn(const std::function<void()>& drawCall) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    drawCall();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint n = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+    glDeleteQueries(1, &query);
+    return n;
+}
+
+TEST_F(DrawTest, CountZeroDrawsTheBuiltInMeshWhole) {
+    target.bind();
+    ui = false;
+    GLuint otherVao = makeVertexArray();
+    struct Case { GLuint vao; GLuint triangles; };
+    const Case cases[] = {{quadVao, 2}, {cubeVao, 12}, {icosahedronVao, 20}, {otherVao, 0}};
+    EXPECT_NE(quadVao, cubeVao);
+    EXPECT_NE(cubeVao, icosahedronVao);
+    for (const Case& c : cases) {
+        currentVao = c.vao;
+        EXPECT_EQ(primitivesDrawn([] { draw(0, vec4(1), 0.0f, 0); }), c.triangles) << "vao " << c.vao;
+    }
+    currentVao = quadVao;
+    EXPECT_EQ(primitivesDrawn([] { drawInstanced({mat4(1.0f), mat4(1.0f)}, 0, vec4(1), 0.0f, 0); }), 0u)
+        << "instanced draws have no default count";
+    EXPECT_EQ(primitivesDrawn([] { drawInstanced({mat4(1.0f), mat4(1.0f), mat4(1.0f)}, 0, vec4(1), 0.0f, 6); }), 6u);
+    glDeleteVertexArrays(1, &otherVao);
+}
+
+GLint boundTexture(int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return name;
+}
+
+TEST_F(DrawTest, ExtraTexturesTakeUnitsFromSixAndAreUnboundAfterTheDraw) {
+    const GLuint planet = colorTexture(vec4(1));
+    const GLuint zebra = colorTexture(vec4(1));
+    defaultTextureUniforms["planet"] = planet;
+    resetDrawState();
+    textureUniforms["zebra"] = zebra;
+    EXPECT_EQ(prepareDraw(0, vec4(1), 0.0f), 8);
+    EXPECT_EQ(boundTexture(6), static_cast<GLint>(planet)) << "keys in ascending order";
+    EXPECT_EQ(boundTexture(7), static_cast<GLint>(zebra));
+    GLint sampler = -1;
+    glGetUniformiv(standardShader, glGetUniformLocation(standardShader, "multTex"), &sampler);
+    EXPECT_EQ(sampler, 5);
+    unbindTextureUnits(8);
+    for (int u = 0; u < 8; ++u) EXPECT_EQ(boundTexture(u), 0) << "unit " << u;
+    defaultTextureUniforms.clear();
+}
+
+TEST_F(DrawTest, ZeroScreenSizeIsClampedInPlace) {
+    screenWidth = 0;
+    screenHeight = 0;
+    prepareDraw(0, vec4(1), 0.0f);
+    EXPECT_EQ(screenWidth, 1);
+    EXPECT_EQ(screenHeight, 1);
+    screenWidth = screenHeight = 800;
+}
+
+TEST_F(DrawTest, ResetAfterDrawRestoresTheState) {
+    resetAfterDraw = true;
+    colMult = vec4(0.5f);
+    drawRect(0, 0, 8, 8, 0, vec4(1));
+    EXPECT_EQ(colMult, defaultColMult);
+    resetAfterDraw = false;
+    colMult = vec4(0.5f);
+    drawRect(0, 0, 8, 8, 0, vec4(1));
+    EXPECT_EQ(colMult, vec4(0.5f));
+}
+
+TEST_F(DrawTest, GlErrorsPrintTheirNameFileAndLine) {
+    checkGlErrors("drain", 0);
+    struct Case { std::function<void()> cause; const char* line; };
+    const Case cases[] = {
+        {[] { glEnable(0x1234); }, "INVALID_ENUM | draw_test.cpp (42)"},
+        {[] { glViewport(0, 0, -1, -1); }, "INVALID_VALUE | draw_test.cpp (42)"},
+        {[] { glUseProgram(0x7fffffff); }, "INVALID_VALUE | draw_test.cpp (42)"},
+        {[] { glBindFramebuffer(GL_FRAMEBUFFER, 0x7ffffff0); }, "INVALID_OPERATION | draw_test.cpp (42)"},
+    };
+    for (const Case& c : cases) {
+        c.cause();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(checkGlErrors("draw_test.cpp", 42), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.line) + "\n");
+    }
+    testing::internal::CaptureStdout();
+    checkGlErrors("draw_test.cpp", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text
+
+struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;   // y from the top
+};
+Ink inkOf(const Pixels& p) {
+    Ink ink;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.atTop(x, y).a < 128) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+struct TextTest : DrawTest {
+    static void SetUpTestSuite() {
+        DrawTest::SetUpTestSuite();
+        if (fonts.count("arial") == 0) loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
+    }
+    Pixels drawString(const std::string& text, int w = 256, int h = 96) {
+        Target t = lumetra::test::makeTarget(w, h);
+        resetDrawState();
+        ui = true;
+        drawMode = 1;
+        modelMatrix = rectTransform(0, 0, static_cast<float>(w), static_cast<float>(h), vec3(0.0f), mat4(1.0f));
+        drawText(text, "arial", 0, vec4(1), 0.0f, 0, 0.0f, 0.0f);
+        Pixels p = t.read();
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.texture);
+        return p;
+    }
+};
+
+TEST_F(TextTest, GlyphsArePaddedCopiesOfTheirBitmaps) {
+    const lumetra::world::Character& a = fonts["arial"]['A'];
+    const Pixels p = lumetra::test::readTexture(a.texture);
+    ASSERT_EQ(p.width, a.size.x);
+    ASSERT_EQ(p.height, a.size.y);
+    EXPECT_GT(a.size.x, 20);
+    EXPECT_EQ(fontSizes["arial"], 48);
+    int inked = 0;
+    for (int x = 0; x < p.width; ++x) {
+        for (int y = 0; y < p.height; ++y) {
+            const Pixel t = p.at(x, y);
+            if (x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1) {
+                EXPECT_EQ(t, clear) << "ring texel " << x << ", " << y;
+            } else {
+                EXPECT_EQ(t.a, 255);
+                EXPECT_EQ(t.g, 0);
+                inked += t.r > 128;
+            }
+        }
+    }
+    EXPECT_GT(inked, 50);
+}
+
+TEST_F(TextTest, TextIsDrawnUprightAndLeftToRight) {
+    const Pixels tee = drawString("T");
+    lumetra::test::savePng(testing::TempDir() + "lumetra_text_T.png", tee);
+    const Ink t = inkOf(tee);
+    ASSERT_GT(t.count, 50);
+    int topRow = 0, bottomRow = 0;
+    for (int x = 0; x < tee.width; ++x) {
+        topRow += tee.atTop(x, t.minY + 1).a >= 128;
+        bottomRow += tee.atTop(x, t.maxY - 1).a >= 128;
+    }
+    EXPECT_GT(topRow, 3 * bottomRow) << "the bar of the T is at the top";
+
+    const Ink l = inkOf(drawString("l"));
+    EXPECT_GT(l.maxY - l.minY, 3 * (l.maxX - l.minX + 1)) << "an l is tall and narrow";
+    const Ink dash = inkOf(drawString("-"));
+    EXPECT_GT(dash.maxX - dash.minX, 2 * (dash.maxY - dash.minY + 1)) << "a dash is wide and flat";
+
+    const Ink dotDash = inkOf(drawString(".-"));
+    const Ink dot = inkOf(drawString("."));
+    EXPECT_LT(dot.maxX, dotDash.maxX) << "the second character is drawn to the right of the first";
+}
+
+TEST_F(TextTest, ANewlineDrawsLikeASpace) {
+    const Pixels a = drawString("a\nb");
+    const Pixels b = drawString("a b");
+    EXPECT_EQ(a.rgba, b.rgba);
+}
+
+TEST_F(TextTest, MeasureFollowsFreeTypeAdvances) {
+    const vec2 size = measureText("Hello", "arial", 0.0f, 0.0f);
+    float sum = 0.0f;
+    for (char c : std::string("Hello")) sum += static_cast<float>(fonts["arial"][c].advance.x) / 64.0f;
+    EXPECT_EQ(size.x, sum);
+    EXPECT_GT(size.x, 80.0f);   // Liberation Sans at 48 pixels
+    EXPECT_LT(size.x, 140.0f);
+    EXPECT_EQ(size.y, 48.0f);
+}
+
+TEST_F(TextTest, ReloadingANameChangesNothingAndAMissingFileIsReported) {
+    const unsigned before = fonts["arial"]['A'].texture;
+    testing::internal::CaptureStdout();
+    loadFont("res/fonts/Arial.ttf", "arial", 12, 66);
+    EXPECT_EQ(lumetra::test::lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loaded font res/fonts/Arial.ttf(arial) with 66 glyphs"}));
+    EXPECT_EQ(fontSizes["arial"], 48);
+    EXPECT_EQ(fonts["arial"]['A'].texture, before);
+
+    testing::internal::CaptureStdout();
+    loadFont("res/fonts/none.ttf", "none", 20, 10);
+    EXPECT_EQ(lumetra::test::lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Failed to load font none", "ERROR::FREETYPE: Failed to load 10 GLyph(s)",
+                                        "Loaded font res/fonts/none.ttf(none) with 10 glyphs"}));
+    EXPECT_TRUE(fonts["none"].empty());
+    EXPECT_EQ(fontSizes["none"], 20);
+    EXPECT_EQ(inkOf(drawString("abc")).count > 0, true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// One frame of the loop
+
+struct RecordingScene : Envelope {
+    std::vector<bool> depthSeen;
+    void update() override { depthSeen.push_back(glIsEnabled(GL_DEPTH_TEST)); }
+    void lateUpdate() override { depthSeen.push_back(glIsEnabled(GL_DEPTH_TEST)); }
+    void draw() override {
+        depthSeen.push_back(glIsEnabled(GL_DEPTH_TEST));
+        ui = true;
+        colMult = vec4(1, 1, 0, 1);
+        modelMatrix = rectTransform(100, 200, 50, 50, vec3(0.0f), mat4(1.0f));
+        ::draw(0, vec4(1), 0.0f, 0);
+    }
+};
+
+TEST_F(DrawTest, AFrameUpdatesWithDepthTestDrawsWithoutAndResetsAfter) {
+    RecordingScene scene;
+    currentEnvelope = &scene;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    beginFrame();
+    renderFrame();
+    EXPECT_EQ(scene.depthSeen, (std::vector<bool>{true, true, false}));
+    const Pixels window = lumetra::test::readWindow();   // before the swap, the back buffer holds the frame
+    lumetra::test::savePng(testing::TempDir() + "lumetra_frame.png", window);
+    EXPECT_EQ(window.atTop(125, 225), (Pixel{255, 255, 0, 255}));
+    EXPECT_EQ(window.atTop(10, 10), (Pixel{0, 0, 3, 255})) << "the clear colour (0, 0, 0.01)";
+    EXPECT_EQ(window.atTop(99, 225), (Pixel{0, 0, 3, 255}));
+
+    testing::internal::CaptureStdout();
+    endFrame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(colMult, defaultColMult) << "endFrame resets the draw state";
+    EXPECT_FALSE(ui);
+    for (const std::string& line : lumetra::test::lines(out)) EXPECT_EQ(line.rfind("FPS: ", 0), 0u) << line;
+    currentEnvelope = nullptr;
+}
+
+TEST_F(DrawTest, ClosingTheWindowEndsTheLoopCondition) {
+    EXPECT_TRUE(windowIsOpen());
+    closeWindow();
+    EXPECT_FALSE(windowIsOpen());
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    EXPECT_TRUE(windowIsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// GL resources read back: textures from image files, the path cache, shader programs and their failures,
+// the uniform setters, render targets, and the textures drawn texel by texel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stb_image_write.h>
+
+#include "gltest.h"
+#include "lumetra.h"
+
+namespace {
+
+using lumetra::test::lines;
+using lumetra::test::Pixel;
+using lumetra::test::Pixels;
+using lumetra::test::readTexture;
+
+const Pixel clear{0, 0, 0, 0};
+
+struct ResourceTest : testing::Test {
+    static void SetUpTestSuite() { lumetra::test::startEngine(); }
+    void SetUp() override { resetDrawState(); }
+};
+
+// A pattern whose every texel differs: red = column, green = row, blue and alpha fixed.
+std::vector<vec4> pattern(int w, int h, float alpha = 1.0f) {
+    std::vector<vec4> p;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) p.emplace_back((x * 20 + 10) / 255.0f, (y * 15 + 5) / 255.0f, 0.5f, alpha);
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pixel-drawn textures
+
+TEST_F(ResourceTest, ColorTextureIsOneTexelOfTheColour) {
+    const Pixels white = readTexture(colorTexture(vec4(1)));
+    ASSERT_EQ(white.width, 1);
+    ASSERT_EQ(white.height, 1);
+    EXPECT_EQ(white.at(0, 0), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(readTexture(defaultMultTexture).at(0, 0), (Pixel{255, 255, 255, 255})) << "made before blending was on";
+    EXPECT_TRUE(lumetra::test::near(readTexture(colorTexture(vec4(0.2f, 0.4f, 0.6f, 1))).at(0, 0), {51, 102, 153, 255}, 1));
+}
+
+TEST_F(ResourceTest, PixelTexturePutsEachColourOnItsTexel) {
+    const std::vector<vec4> colours = pattern(3, 2);
+    const GLuint tex = pixelTexture(colours, 3, 2, GL_NEAREST);
+    const Pixels p = readTexture(tex);
+    ASSERT_EQ(p.width, 3);
+    ASSERT_EQ(p.height, 2);
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(lumetra::test::near(p.at(i, j), {uint8_t(i * 20 + 10), uint8_t(j * 15 + 5), 128, 255}, 1))
+                << "texel " << i << ", " << j << " is " << p.at(i, j);
+        }
+    }
+    EXPECT_EQ(textureSize(pixelTexture(pattern(5, 7), 5, 7, GL_NEAREST), GL_TEXTURE_2D), ivec2(5, 7));
+}
+
+TEST_F(ResourceTest, PixelTextureOfNothingOrTooFewColoursIsZero) {
+    EXPECT_EQ(pixelTexture({}, 0, 4, GL_NEAREST), 0u);
+    EXPECT_EQ(pixelTexture(pattern(2, 2), 2, 0, GL_NEAREST), 0u);
+    EXPECT_EQ(pixelTexture(pattern(2, 2), 3, 3, GL_NEAREST), 0u) << "4 colours cannot fill 3 by 3";
+    EXPECT_EQ(glowTexture({}, 0, 0, 6, 8), 0u);
+}
+
+void expectPaddedCopy(const Pixels& source, const Pixels& padded, int padX, int padY) {
+    ASSERT_EQ(padded.width, source.width + 2 * padX);
+    ASSERT_EQ(padded.height, source.height + 2 * padY);
+    for (int y = 0; y < padded.height; ++y) {
+        for (int x = 0; x < padded.width; ++x) {
+            const int sx = x - padX, sy = y - padY;
+            if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) {
+                EXPECT_EQ(padded.at(x, y), clear) << "border texel " << x << ", " << y;
+            } else {
+                EXPECT_EQ(padded.at(x, y), source.at(sx, sy)) << "texel " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(ResourceTest, PadTextureSurroundsAnExactCopyWithTransparentTexels) {
+    const GLuint source = pixelTexture(pattern(10, 12), 10, 12, GL_NEAREST);
+    const Pixels src = readTexture(source);
+    expectPaddedCopy(src, readTexture(padTexture(source, 1, 1)), 1, 1);
+    colorTexture(vec4(1, 0, 0, 1));   // leaves another "scale" in the program
+    expectPaddedCopy(src, readTexture(padTexture(source, 1, 1)), 1, 1);
+}
+
+TEST_F(ResourceTest, PadTextureWithWiderPadsStillCopiesEveryTexelToItsPlace) {
+    const GLuint source = pixelTexture(pattern(5, 4), 5, 4, GL_NEAREST);
+    expectPaddedCopy(readTexture(source), readTexture(padTexture(source, 2, 3)), 2, 3);
+}
+
+TEST_F(ResourceTest, PadTextureCopiesTranslucentTexelsUnchanged) {
+    const GLuint source = pixelTexture(pattern(3, 3, 1.0f), 3, 3, GL_NEAREST);
+    // Make the source translucent without blending, so that it holds exactly what was asked.
+    GLuint translucent = 0;
+    glGenTextures(1, &translucent);
+    glBindTexture(GL_TEXTURE_2D, translucent);
+    std::vector<uint8_t> bytes = {200, 100, 50, 128, 10, 20, 30, 40};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    expectPaddedCopy(readTexture(translucent), readTexture(padTexture(translucent, 1, 1)), 1, 1);
+    EXPECT_EQ(readTexture(padTexture(translucent, 1, 1)).at(1, 1), (Pixel{200, 100, 50, 128}));
+    (void)source;
+}
+
+TEST_F(ResourceTest, PixelDrawingIgnoresFaceCulling) {
+    const GLuint source = pixelTexture(pattern(4, 4), 4, 4, GL_NEAREST);
+    glEnable(GL_CULL_FACE);
+    const Pixels padded = readTexture(padTexture(source, 1, 1));
+    const Pixels colour = readTexture(colorTexture(vec4(0, 1, 0, 1)));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "culling comes back as it was";
+    glDisable(GL_CULL_FACE);
+    expectPaddedCopy(readTexture(source), padded, 1, 1);
+    EXPECT_EQ(colour.at(0, 0), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(ResourceTest, PadTextureLeavesSeparateAlphaBlendingOn) {
+    padTexture(colorTexture(vec4(1)), 1, 1);
+    GLint srcRgb = 0, dstRgb = 0, srcAlpha = 0, dstAlpha = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &srcRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &dstRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(srcRgb, GL_SRC_ALPHA);
+    EXPECT_EQ(dstRgb, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(srcAlpha, GL_ONE);
+    EXPECT_EQ(dstAlpha, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+TEST_F(ResourceTest, GlowTextureDrawsASoftDotPerPixelInsideItsPads) {
+    const GLuint glow = glowTexture({vec4(0.5f, 0.1f, 0.5f, 1.0f)}, 1, 1, 6, 8);
+    const Pixels p = readTexture(glow);
+    ASSERT_EQ(p.width, 13);
+    ASSERT_EQ(p.height, 17);
+    EXPECT_GT(p.at(6, 8).a, 0) << "the dot's centre";
+    EXPECT_EQ(p.at(0, 0), clear);
+    EXPECT_EQ(p.at(12, 16), clear);
+    EXPECT_EQ(textureSize(glowFromTexture(pixelTexture(pattern(2, 3), 2, 3, GL_NEAREST)), GL_TEXTURE_2D), ivec2(14, 19));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Render targets
+
+TEST_F(ResourceTest, FramebufferTextureIsLeftBoundWithItsViewport) {
+    GLint before = -1;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint texture = 12345;
+    makeFramebufferTexture(texture, 0, 16, GL_LINEAR, GL_RGBA);
+    EXPECT_EQ(texture, 12345u) << "size 0 leaves the variable alone";
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &before);
+    EXPECT_EQ(before, 0) << "and binds nothing";
+
+    makeFramebufferTexture(texture, 32, 16, GL_LINEAR, GL_RGBA);
+    GLint bound = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_NE(bound, 0);
+    EXPECT_EQ(viewport[2], 32);
+    EXPECT_EQ(viewport[3], 16);
+    EXPECT_EQ(textureSize(texture, GL_TEXTURE_2D), ivec2(32, 16));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+TEST_F(ResourceTest, SquareRenderTargetIsCompleteAndSilent) {
+    testing::internal::CaptureStdout();
+    const std::vector<GLuint> t = makeSquareRenderTarget(64);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_TRUE(glIsFramebuffer(t[0]));
+    EXPECT_EQ(textureSize(t[1], GL_TEXTURE_2D), ivec2(64, 64));
+    EXPECT_TRUE(glIsRenderbuffer(t[2]));
+    const GLuint cube = makeCubeMapTexture(8, 8);
+    EXPECT_TRUE(glIsFramebuffer(makeCubeMapFramebuffer({}, cube)));
+    EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Textures from files
+
+struct ImageFiles : ResourceTest {
+    // A 3 by 2 image, top row red green blue, bottom row white black grey, written in the format of the extension.
+    static std::string write(const std::string& name, bool png) {
+        const std::string path = testing::TempDir() + name;
+        const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128,
+                                255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255};
+        const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+        if (png) stbi_write_png(path.c_str(), 3, 2, 4, rgba, 12);
+        else stbi_write_bmp(path.c_str(), 3, 2, 3, rgb);
+        return path;
+    }
+    static GLint alphaBits(GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &bits);
+        return bits;
+    }
+};
+
+TEST_F(ImageFiles, ChannelsFollowPngInThePathCaseSensitively) {
+    struct Case { const char* name; bool pngData; bool rgba; };
+    const Case cases[] = {
+        {"img_rgba.png", true, true},
+        {"img_rgb.bmp", false, false},
+        {"img_caps.PNG", true, false},
+        {"img_middle.png.bmp", false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write(c.name, c.pngData);
+        testing::internal::CaptureStdout();
+        const GLuint tex = loadTexture(path.c_str(), GL_NEAREST, GL_CLAMP_TO_EDGE);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(alphaBits(tex) > 0, c.rgba) << c.name;
+        EXPECT_EQ(textureSize(tex, GL_TEXTURE_2D), ivec2(3, 2)) << c.name;
+    }
+}
+
+TEST_F(ImageFiles, RowsAreFlippedSoTheFirstRowIsTheBottom) {
+    const std::string png = write("rows.png", true), bmp = write("rows.bmp", false);
+    testing::internal::CaptureStdout();
+    const Pixels p = readTexture(loadTexture(png.c_str(), GL_NEAREST, GL_REPEAT));
+    const Pixels b = readTexture(loadTexture(bmp.c_str(), GL_NEAREST, GL_REPEAT));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(p.at(0, 0), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(p.at(2, 1), (Pixel{0, 0, 255, 128}));
+    EXPECT_EQ(p.at(0, 1), (Pixel{255, 0, 0, 255}));
+    // Rows of 9 bytes upload correctly, whatever unpack alignment is in force.
+    EXPECT_EQ(b.at(2, 0), (Pixel{128, 128, 128, 255}));
+    EXPECT_EQ(b.at(1, 1), (Pixel{0, 255, 0, 255}));
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_TRUE(alignment == 4 || alignment == 1);
+}
+
+TEST_F(ImageFiles, TheCacheLoadsAPathOnceAndKeepsFailuresToo) {
+    const std::string path = write("cached.png", true);
+    testing::internal::CaptureStdout();
+    const GLuint first = loadTexture(path.c_str(), GL_LINEAR, GL_REPEAT);
+    const GLuint second = loadTexture(path.c_str(), GL_NEAREST, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Loaded texture " + path + " " + std::to_string(first)}));
+    EXPECT_EQ(first, second);
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, first);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR) << "the first call's filter stays";
+
+    testing::internal::CaptureStdout();
+    const GLuint missing = loadTexture("res/textures/missing.png", GL_LINEAR, GL_REPEAT);
+    const GLuint again = loadTexture("res/textures/missing.png", GL_LINEAR, GL_REPEAT);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Failed to load texture res/textures/missing.png",
+                                        "Loaded texture res/textures/missing.png " + std::to_string(missing)}));
+    EXPECT_EQ(again, missing);
+    EXPECT_EQ(resourceCache.at("IMGres/textures/missing.png"), missing);
+}
+
+TEST_F(ImageFiles, CubemapLoadsEveryReadableFace) {
+    const std::string face = testing::TempDir() + "face.bmp";
+    const uint8_t rgb[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    stbi_write_bmp(face.c_str(), 2, 2, 3, rgb);   // faces are square
+    testing::internal::CaptureStdout();
+    const GLuint cube = loadCubemap({face, face, face, face, "nowhere.jpg", face});
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Cubemap texture failed to load at path: nowhere.jpg"}));
+    EXPECT_TRUE(glIsTexture(cube));
+    GLint w = 0;
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, GL_TEXTURE_WIDTH, &w);
+    EXPECT_EQ(w, 2);
+    glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 0, GL_TEXTURE_WIDTH, &w);
+    EXPECT_EQ(w, 2);
+    glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_Z, 0, GL_TEXTURE_WIDTH, &w);
+    EXPECT_EQ(w, 0) << "the unreadable face stays empty";
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shader programs
+
+TEST_F(ResourceTest, LoadShaderCachesByTheExactPathText) {
+    const GLuint a = loadShader("res/shaders/text.shader");
+    EXPECT_EQ(a, textShader);
+    const GLuint b = loadShader("res/shaders//text.shader");
+    EXPECT_NE(a, b) << "another path text is another entry";
+    EXPECT_EQ(loadShader("res/shaders//text.shader"), b);
+}
+
+TEST_F(ResourceTest, CompileFailureListsTheSourceAndStillCachesAProgram) {
+    const std::string path = testing::TempDir() + "broken.shader";
+    {
+        std::ofstream f(path);
+        f << "#shader vertex\n#version 330 core\nvoid main() { gl_Position = nonsense; }\n"
+             "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n";
+    }
+    testing::internal::CaptureStdout();
+    const GLuint program = loadShader(path);
+    const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[0], "1: #version 330 core");
+    EXPECT_EQ(out[1], "2: void main() { gl_Position = nonsense; }");
+    EXPECT_EQ(out[2], "Failed to compile vertex shader!");
+    EXPECT_NE(out[3].find("nonsense"), std::string::npos) << "the info log: " << out[3];
+    EXPECT_NE(program, 0u);
+    testing::internal::CaptureStdout();
+    checkGlErrors(__FILE__, __LINE__);   // attaching the failed stage's 0
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadShader(path), program);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no second attempt";
+}
+
+TEST_F(ResourceTest, MissingShaderFileIsReportedAsEmptyStages) {
+    testing::internal::CaptureStdout();
+    loadShader("res/shaders/missing.shader");
+    const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    int failures = 0;
+    for (const std::string& l : out) failures += l.rfind("Failed to compile ", 0) == 0;
+    EXPECT_EQ(failures, 2) << "both empty stages fail to compile";
+    testing::internal::CaptureStdout();
+    checkGlErrors(__FILE__, __LINE__);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(ResourceTest, SetTextureSetsTheSamplerItsMaterialFlagAndTheBinding) {
+    const GLuint program = createShaderProgram(
+        "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+        "#version 330 core\nstruct Material { sampler2D diffuse; bool usediffuse; };\n"
+        "uniform Material material;\nuniform sampler2D albedo;\nuniform bool materialuse_probe;\nout vec4 c;\n"
+        "void main() { c = material.usediffuse ? texture(material.diffuse, vec2(0.5)) : texture(albedo, vec2(0.5)); }\n");
+    glUseProgram(program);
+    const GLuint tex = colorTexture(vec4(1));
+    glUseProgram(program);
+    setUniform(program, "material.usediffuse", true);
+    setTexture(program, "material.diffuse", 0, 3);
+    GLint unit = -1, flag = -1, active = 0, bound = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, "material.diffuse"), &unit);
+    glGetUniformiv(program, glGetUniformLocation(program, "material.usediffuse"), &flag);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(unit, 3);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(active, GL_TEXTURE3);
+    EXPECT_EQ(bound, 0);
+
+    setTexture(program, "material.diffuse", tex, 2);
+    glGetUniformiv(program, glGetUniformLocation(program, "material.usediffuse"), &flag);
+    EXPECT_EQ(flag, 1);
+    setTexture(program, "albedo", tex, 4);   // six letters: the flag "material.use" is not in the program
+    glGetUniformiv(program, glGetUniformLocation(program, "albedo"), &unit);
+    EXPECT_EQ(unit, 4);
+    EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
+}
+
+TEST_F(ResourceTest, ReadTexturePixelsListsRowZeroFirst) {
+    const std::vector<vec4> texels = readTexturePixels(pixelTexture(pattern(3, 2), 3, 2, GL_NEAREST));
+    ASSERT_EQ(texels.size(), 6u);
+    EXPECT_NEAR(texels[2].r, 50 / 255.0f, 0.01f);   // row 0, column 2
+    EXPECT_NEAR(texels[3].g, 20 / 255.0f, 0.01f);   // row 1, column 0
+    GLuint red = 0;
+    glGenTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, red);
+    const uint8_t value = 51;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &value);
+    const std::vector<vec4> r = readTexturePixels(red);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(r[0].r, 0.2f, 0.01f);
+    EXPECT_EQ(r[0].g, 0.0f);
+    EXPECT_EQ(r[0].a, 1.0f);
+}
+
+}  // namespace
