@@ -73,9 +73,3 @@ TEST_F(ExplorerTest, Views) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new ExplorerEnvironment);
-    return RUN_ALL_TESTS();
-}

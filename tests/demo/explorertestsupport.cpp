@@ -134,3 +134,9 @@ void ExplorerTest::expectBodyColours(const std::vector<BodyColour>& bodies) cons
         EXPECT_NEAR(c.b, e.colour.b, 0.15f) << e.name;
     }
 }
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ExplorerEnvironment);
+    return RUN_ALL_TESTS();
+}
