@@ -29,7 +29,8 @@ bool arriving = false;
 const Keyframe infoSlideFrom(0, 0, EaseType::Cubic, EaseMode::Out), infoSlideTo(1, 1, EaseType::Cubic, EaseMode::In);
 const Keyframe iconPopFrom(0, 0, EaseType::Cubic, EaseMode::Out), iconPopTo(1, 1, EaseType::Cubic, EaseMode::In);
 const Keyframe barSlideFrom(0, 0, EaseType::Cubic, EaseMode::Out), barSlideTo(100, 1, EaseType::Step, EaseMode::In);
-std::string infoText = "This is the Info panel, click on a planet and open this up to get information about the planet.";
+PageQuark infoPage;                          // built for real by the constructor; holds infoParagraph
+ParagraphQuark infoParagraph;
 
 namespace {
 
@@ -70,6 +71,12 @@ void simulate(double step) {
             body.update(dt);
         }
     }
+}
+
+// The text of the information panel: the page keeps it for its owner, the paragraph shows it.
+void showInfo(const std::string& text) {
+    infoPage.setString(0, text);
+    infoParagraph.setString(0, text);
 }
 
 void showFreeFlightIcon() { modeIcon.setInt(0, static_cast<int>(loadTexture("res/textures/free move.png", GL_LINEAR, GL_REPEAT))); }
@@ -168,6 +175,14 @@ Title::Title() {
 
     loadFont("res/fonts/Arial.ttf", "arial12", 12, 255);
 
+    // The information panel: off-screen to the left while closed, x = 10 to 410 when open.
+    infoPage = PageQuark(vec3(-200, 85, 0), vec3(400, 640, 0), vec3(400, 640, 0));
+    infoParagraph = ParagraphQuark(vec3(0, 5, 0),
+                                   "This is the Info panel, click on a planet and open this up to get information "
+                                   "about the planet.",
+                                   380, 24, 25, "arial");
+    infoPage.addQuark("info", &infoParagraph);
+
     addEarth();
     addMoon();
     addSun();
@@ -217,6 +232,8 @@ void Title::update() {
     infoButton.update();
     infoAnim += infoButton.pressed ? deltaTime : -deltaTime;
     infoAnim = std::max(std::min(infoAnim, 1.0f), 0.0f);
+    infoPage.position.x = static_cast<float>(E * 410 - 200);
+    infoPage.update();
 
     // 4. Simulation.
     for (SpaceObject& body : planets) body.setEasyView(easyViewButton.pressed);
@@ -305,7 +322,7 @@ void Title::update() {
             camera.distance = 0.001f;
             showFreeFlightIcon();
             iconDir = 1;
-            infoText = "Click on another planet to learn about it!";
+            showInfo("Click on another planet to learn about it!");
         }
         if (!selected()) {
             for (int i = static_cast<int>(planets.size()) - 1; i >= 0; --i) {
@@ -316,7 +333,7 @@ void Title::update() {
                 arriving = true;
                 showOrbitIcon();
                 iconDir = 1;
-                infoText = planets[i].description;
+                showInfo(planets[i].description);
                 break;
             }
         }
@@ -345,6 +362,8 @@ void Title::draw() {
     easyViewButton.draw();
     modeIcon.draw();
     infoButton.draw();
+    // The panel, wherever part of it is on screen.
+    if (infoSlideFrom.ease(infoAnim, infoSlideTo) > 0) infoPage.draw();
     frameTimeGraph.setValue("2", elapsed());
 
     t0 = static_cast<float>(glfwGetTime());

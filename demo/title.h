@@ -9,6 +9,8 @@
 #include "envelope.h"
 #include "graphquark.h"
 #include "keyframe.h"
+#include "pagequark.h"
+#include "paragraphquark.h"
 #include "quark.h"
 #include "sliderquark.h"
 #include "spaceobject.h"
@@ -18,7 +20,7 @@ public:
     Title();                      // binds the keys, places the camera, builds the controls and the bodies
     void update() override;       // animations, controls, simulation, camera, far-to-near order, picking
     void lateUpdate() override;   // nothing
-    void draw() override;         // bodies and glows, controls, and the statistics while F3 is held
+    void draw() override;         // bodies and glows, controls and panel, and the statistics while F3 is held
 };
 
 // Explorer state, written by Title and the hold-key actions
@@ -43,7 +45,8 @@ extern bool arriving;                        // the camera is still flying to th
 extern const Keyframe infoSlideFrom, infoSlideTo;   // information slide, 0 to 1 over one second
 extern const Keyframe iconPopFrom, iconPopTo;       // mode-icon pop, 0 to 1 over one second
 extern const Keyframe barSlideFrom, barSlideTo;     // control-bar slide, 0 to 100 over one second
-extern std::string infoText;                 // text for the information panel: the picked body's description
+extern PageQuark infoPage;                   // the information panel, sliding in from the left edge
+extern ParagraphQuark infoParagraph;         // the panel's text, the page's child "info"
 
 // Longest simulated time that one attract-then-update pass over the bodies may cover; a frame's step is split
 // into equal sub-steps no longer than this, so that the Moon keeps its orbit at every speed.

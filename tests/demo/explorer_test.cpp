@@ -17,7 +17,7 @@ void look(vec3 eye, vec3 target) {
 }
 
 TEST_F(ExplorerTest, StartShowsEarthAsRoundDiscOfOneDiameter) {
-    frames(30);
+    frames(70);   // the information slide, open at start, has closed
     screenshot("start");
     const std::vector<unsigned char> image = readWindow();
     // Earth's disc seen from 13,000 km: its radius in pixels through the perspective of a 116 degree view.
@@ -36,7 +36,7 @@ TEST_F(ExplorerTest, StartShowsEarthAsRoundDiscOfOneDiameter) {
 }
 
 TEST_F(ExplorerTest, InnerBodiesShowAtTheirRealDistance) {
-    frame();
+    frames(70);
     look(vec3(1000, 0, 1500), vec3(1000, 0, 0));
     frames(2);
     screenshot("inner");
@@ -46,7 +46,7 @@ TEST_F(ExplorerTest, InnerBodiesShowAtTheirRealDistance) {
 }
 
 TEST_F(ExplorerTest, OuterBodiesShowAtTheirRealDistance) {
-    frame();
+    frames(70);
     look(vec3(30000, 0, 40000), vec3(30000, 0, 0));
     frames(2);
     screenshot("outer");
@@ -67,6 +67,9 @@ TEST_F(ExplorerTest, Views) {
     click(400, 400);
     frames(120);
     screenshot("orbit-earth");
+    click(30, 700);
+    frames(70);
+    screenshot("info");
     keys[292] = true;
     frames(3);
     screenshot("f3");
