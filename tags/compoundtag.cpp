@@ -23,12 +23,22 @@ void appendValue(std::string& out, const DoubleTag& t) { detail::appendGeneral(o
 void appendValue(std::string& out, const StringTag& t) { out += t.getValue(); }
 void appendValue(std::string& out, const ListTag& t) { out += t.decodeValues().text; }
 
+// Written straight into the text, which holds at most four characters per byte: byte arrays are the bulk of most files.
 void appendValue(std::string& out, const ByteArrayTag& t) {
+    static const char digits[] = "0123456789abcdef";
     const auto& v = t.getValue();
+    size_t start = out.size();
+    out.resize(start + v.size() * 4);
+    char* p = out.data() + start;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (i > 0) out += ", ";
-        detail::appendHex(out, v[i]);
+        if (i > 0) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        if (v[i] >= 16) *p++ = digits[v[i] >> 4];
+        *p++ = digits[v[i] & 0xF];
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 template <typename Array>
@@ -117,9 +127,9 @@ std::string CompoundTag::parseAt(const TagBuffer& buffer, int32_t pos, const std
         if (id == TagType::End) {
             endIndex = pos;
             text += indent;
-            text += "};";
+            text += "};\n";
             tagLine("Ending... Index:", endIndex);
-            return text + "\n";
+            return text;
         }
         if (id > TagType::LongArray) {
             pos += 1;

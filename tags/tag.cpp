@@ -83,9 +83,9 @@ void appendDecimal(std::string& out, int64_t v) {
 }
 
 void appendHex(std::string& out, uint8_t v) {
-    char digits[4];
-    auto result = std::to_chars(digits, digits + sizeof digits, v, 16);
-    out.append(digits, result.ptr);
+    static const char digits[] = "0123456789abcdef";
+    if (v >= 16) out.push_back(digits[v >> 4]);
+    out.push_back(digits[v & 0xF]);
 }
 
 // The default floating-point output of a standard stream: %g with six significant digits.
