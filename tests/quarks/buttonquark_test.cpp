@@ -177,6 +177,9 @@ TEST(ButtonQuark, StylesChooseTheBackground) {
         b.draw();
         EXPECT_EQ(target.at(200, 150).r > 0.3f, c.centreFilled) << c.what;
         EXPECT_EQ(target.at(200, 100).r > 0.3f, c.edgeDrawn) << c.what;
+        if (c.style == 3) {
+            EXPECT_EQ(colMult, vec4(2.0f, 2.0f, 2.0f, 1.0f)) << "the multiplier doubled in rgb";
+        }
     }
 }
 

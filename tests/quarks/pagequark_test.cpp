@@ -158,6 +158,16 @@ TEST(PageQuark, ScrollingMovesTheContentThatThePageShows) {
     EXPECT_TRUE(colourNear(target.at(300, 320), vec4(0, 0, 0, 1)));
 }
 
+TEST(PageQuark, EmptyContentShowsNoQuadOverTheBackground) {
+    input::releaseAll();
+    Capture target;
+    PageQuark page(vec3(100.0f, 100.0f, 0.0f), vec3(400.0f, 300.0f, 0.0f), vec3(0.0f));
+    page.setVec4(0, vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    page.draw();
+    EXPECT_EQ(page.contentTexture, 0);
+    EXPECT_TRUE(colourNear(target.at(300, 250), vec4(0.5f, 0.5f, 0.5f, 1.0f)));
+}
+
 TEST(PageQuark, ParagraphInsideThePageRendersIntoItsContent) {
     input::releaseAll();
     Capture target;
