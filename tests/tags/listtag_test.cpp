@@ -103,6 +103,19 @@ TEST(ListTag, ArraysListsAndCompoundsAsElementsAreMeasuredByTheLayout) {
     }
 }
 
+TEST(ListTag, DecodeValuesStaysInsideHandBuiltData) {
+    // Members are public: an element cut short at the end of data ends the walk instead of being read past it.
+    ListTag ints;
+    ints.elementType = TagType::Int;
+    ints.elementSize = 4;
+    ints.data = {0, 0, 0, 1, /*half an element*/ 0, 0};
+    EXPECT_EQ(ints.decodeValues().text, "1, ");
+    ListTag strings;
+    strings.elementType = TagType::String;
+    strings.data = {/*length 5*/ 0, 5, 'a', 'b'};
+    EXPECT_EQ(strings.decodeValues().strings, std::vector<std::string>{"ab"});
+}
+
 TEST(ListTag, ASecondLoadReplacesTheElements) {
     Bytes three = list(3, {0, 0, 0, 3}, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3});
     Bytes one = list(1, {0, 0, 0, 1}, {0x41});
