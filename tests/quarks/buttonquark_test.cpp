@@ -120,17 +120,43 @@ TEST(ButtonQuark, ToggleFlipsOncePerPress) {
     input::releaseAll();
 }
 
-TEST(ButtonQuark, DisabledButtonShowsTheDisabledColours) {
+TEST(ButtonQuark, StateColourTable) {
     input::releaseAll();
-    ButtonQuark b(vec3(100.0f, 100.0f, 0.0f), vec3(100.0f, 40.0f, 0.0f), vec3(0.0f));
-    b.setVec4(4, vec4(0.2f, 0.2f, 0.2f, 1.0f));
-    b.setVec4(9, vec4(0.7f, 0.7f, 0.7f, 1.0f));
-    b.hitbox.disabled = true;
+    struct Case {
+        const char* what;
+        bool disabled, pressed, hovered;
+        int flash;
+        vec4 addend, multiplier;
+        unsigned background, label;   // the vec4 properties the state picks
+    };
+    const Case cases[] = {
+        {"disabled wins", true, true, true, 5, vec4(0.1f, 0.1f, 0.1f, 0), vec4(0.5f, 0.5f, 0.5f, 1), 4, 9},
+        {"pressed and hovered", false, true, true, 5, vec4(-0.2f, -0.2f, -0.2f, 0), vec4(0.9f, 0.9f, 0.9f, 1), 7, 12},
+        {"flashing", false, false, false, 5, vec4(-0.05f, -0.05f, -0.05f, 0), vec4(0.5f, 0.5f, 0.5f, 1), 6, 11},
+        {"flashing and hovered", false, false, true, 5, vec4(-0.05f, -0.05f, -0.05f, 0), vec4(0.5f, 0.5f, 0.5f, 1), 6,
+         12},
+        {"hovered", false, false, true, 0, vec4(0.075f, 0.075f, 0.075f, 0), vec4(1), 5, 10},
+        {"idle", false, false, false, 0, vec4(0), vec4(1), 3, 8},
+    };
     Capture target;
-    b.draw();
-    EXPECT_EQ(b.getVec4(2), vec4(0.1f, 0.1f, 0.1f, 0.0f));
-    EXPECT_EQ(b.getVec4(1), vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    EXPECT_EQ(b.getVec4(0), vec4(0.7f, 0.7f, 0.7f, 1.0f));
+    for (const Case& c : cases) {
+        ButtonQuark b(vec3(100.0f, 100.0f, 0.0f), vec3(100.0f, 40.0f, 0.0f), vec3(0.0f));
+        for (unsigned i = 3; i <= 12; ++i) b.setVec4(i, vec4(i / 20.0f, 0.0f, 0.0f, 1.0f));
+        b.setString(0, "");   // no label over the probed centre
+        b.hitbox.disabled = c.disabled;
+        b.hitbox.hovered = c.hovered;
+        b.pressed = c.pressed;
+        b.flash = c.flash;
+        b.toggle = 1;
+        b.draw();
+        EXPECT_EQ(b.getVec4(2), c.addend) << c.what;
+        EXPECT_EQ(b.getVec4(1), c.multiplier) << c.what;
+        EXPECT_EQ(b.getVec4(0), b.getVec4(c.label)) << c.what << ": label colour after the draw";
+        EXPECT_EQ(b.flash, c.flash == 0 ? 0 : c.flash - 1) << c.what;
+        // The background colour went to the draw: read it back at the centre of the plain button.
+        const vec4 expected = b.getVec4(c.background) * c.multiplier + c.addend;
+        EXPECT_NEAR(target.at(150, 120).r, std::max(0.0f, expected.r), 0.02f) << c.what;
+    }
 }
 
 TEST(ButtonQuark, BackgroundFillsTheRoundedBoxOnly) {
