@@ -1,6 +1,7 @@
 // Tests of the explorer scene, driven frame by frame through the input globals, with pixels read back.
 #include "explorertestsupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,6 +74,302 @@ TEST_F(ExplorerTest, Views) {
     keys[292] = true;
     frames(3);
     screenshot("f3");
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kBodyOrder[] = {"Earth", "moon", "sun", "mercury", "venus", "mars",
+                                  "jupiter", "saturn", "uranus", "neptune", "pluto"};
+
+GLuint texture(const char* path) { return loadTexture(path, GL_LINEAR, GL_REPEAT); }
+
+TEST_F(ExplorerTest, ConstructorBuildsTheElevenBodiesInOrder) {
+    ASSERT_EQ(planets.size(), 11u);
+    for (size_t i = 0; i < planets.size(); ++i) {
+        EXPECT_EQ(planets[i].name, kBodyOrder[i]);
+        EXPECT_EQ(planets[i].layers.size(), i == 0 ? 7u : i == 1 ? 2u : 1u) << kBodyOrder[i];
+        EXPECT_EQ(planets[i].description, i == 0 ? planets[0].description : "This is a planet");
+        for (Quark& layer : planets[i].layers) {
+            EXPECT_EQ(layer.getInt(6), 1);
+            EXPECT_FLOAT_EQ(layer.getFloat(0), 0.2f);
+            EXPECT_EQ(layer.getFloat(1), 0.0f);
+            EXPECT_FALSE(layer.getBool(1));
+            EXPECT_TRUE(layer.getBool(2));
+        }
+    }
+    EXPECT_EQ(selectedPlanet, -1);
+
+    const int program = static_cast<int>(loadShader("res/shaders/planet.shader"));
+    for (size_t k = 0; k < 7; ++k) {
+        Quark& layer = planets[0].layers[k];
+        EXPECT_EQ(layer.getInt(5), k < 4 ? static_cast<int>(standardShader) : program) << "Earth layer " << k;
+        if (k < 4) {
+            EXPECT_EQ(layer.getInt(3), static_cast<int>(defaultTextureUniforms["planet"]));
+        }
+    }
+    EXPECT_EQ(planets[2].layers[0].getInt(3), static_cast<int>(texture("res/textures/circleDist.png")));
+
+    const std::string& text = planets[0].description;
+    EXPECT_EQ(text.size(), 525u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_NE(text.find("hold life.\nEarth's"), std::string::npos);
+    EXPECT_EQ(planets[1].velocity, dvec3(0, 0, -30.8));
+    EXPECT_NEAR(planets[1].angularVelocity.x, 6.742e-8, 0.001e-8);
+    EXPECT_NEAR(planets[0].angularVelocity.x, 1.8498e-6, 0.0001e-6);
+    EXPECT_EQ(planets[1].position.x, 149996756.0);
+}
+
+TEST_F(ExplorerTest, MovementKeysPushTheFreeCameraInItsPlane) {
+    deltaTime = 0.1f;
+    camera.speed = 2;
+    camera.fov = 90;
+    camera.pitch = 30;
+    camera.updateVectors();
+    struct Case { std::vector<int> keys; bool horizontalOnly, verticalOnly, still; };
+    const Case cases[] = {
+        {{87, 83}, false, false, true},   // W and S cancel
+        {{65, 68}, false, false, true},   // A and D cancel
+        {{87}, true, false, false},       // W, whatever the pitch, stays horizontal
+        {{68}, true, false, false},
+        {{69}, false, true, false},       // E: straight up
+        {{81}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        moveVelocity = vec3(0.0f);
+        keys.assign(keys.size(), false);
+        for (int k : c.keys) keys[k] = true;
+        runKeyHoldActions();
+        if (c.still) {
+            EXPECT_EQ(moveVelocity, vec3(0.0f));
+        } else {
+            // At a 90 degree view the step is a quarter of deltaTime times the speed.
+            EXPECT_NEAR(glm::length(moveVelocity), 0.1f * 2 / 4, 1e-6f);
+        }
+        if (c.horizontalOnly) {
+            EXPECT_EQ(moveVelocity.y, 0.0f);
+        }
+        if (c.verticalOnly) {
+            EXPECT_EQ(vec2(moveVelocity.x, moveVelocity.z), vec2(0.0f));
+        }
+    }
+    selectedPlanet = 0;
+    moveVelocity = vec3(0.0f);
+    runKeyHoldActions();
+    EXPECT_EQ(moveVelocity, vec3(0.0f)) << "no movement while a body is selected";
+    keys.assign(keys.size(), false);
+}
+
+TEST_F(ExplorerTest, SpeedLabelShowsWholeSimulatedSecondsPerSecond) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {{1.4, "1"}, {1.41421, "2"}, {10, "100"}, {100, "10000"}, {1, "1"}, {0, "0"}};
+    for (const Case& c : cases) {
+        speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, c.value, true);
+        frame();
+        EXPECT_EQ(speedLabel.getString(0), c.text) << c.value;
+    }
+}
+
+// Left click on Earth at the start: arriving, then orbiting; a click on empty space: free flight again.
+TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {
+    frames(70);
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "Earth");
+    EXPECT_EQ(camera.mode, 0);
+    EXPECT_FALSE(camera.flat);
+    EXPECT_TRUE(arriving);
+    EXPECT_EQ(modeIcon.getInt(0), static_cast<int>(texture("res/textures/orbit.png")));
+    EXPECT_EQ(iconDir, 1.0f);
+    EXPECT_EQ(infoPage.getString(0), planets[selectedPlanet].description);
+    EXPECT_EQ(infoParagraph.getString(0), planets[selectedPlanet].description);
+
+    int n = 0;
+    while (arriving && n < 600) {
+        frame();
+        ++n;
+        ASSERT_EQ(planets[selectedPlanet].name, "Earth") << "the selection follows the body through the sort";
+        ASSERT_LE(camera.fov, 180.0f);
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f);
+    EXPECT_EQ(camera.fov, 90.0f);
+    frame();
+    const vec3 earthCentre = vec3(planets[selectedPlanet].position * 1e-5);
+    EXPECT_LT(glm::distance(camera.position, earthCentre), 1e-4f) << "orbiting: locked on the body";
+    screenshot("orbiting");
+
+    const vec3 eye = camera.position - camera.front * camera.distance;
+    click(700, 300);
+    EXPECT_EQ(selectedPlanet, -1);
+    EXPECT_EQ(camera.mode, 1);
+    EXPECT_TRUE(camera.flat);
+    EXPECT_LT(glm::distance(camera.position, eye), 1e-4f) << "free flight starts at the orbit eye";
+    EXPECT_FLOAT_EQ(camera.distance, 0.001f);
+    EXPECT_EQ(modeIcon.getInt(0), static_cast<int>(texture("res/textures/free move.png")));
+    EXPECT_EQ(infoPage.getString(0), "Click on another planet to learn about it!");
+    EXPECT_EQ(infoParagraph.getString(0), "Click on another planet to learn about it!");
+}
+
+TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
+    frames(70);
+    click(400, 400);
+    frames(3);
+    ASSERT_TRUE(arriving);
+    for (float slow : {0.25f, 0.3f, 2.0f}) {
+        const vec3 position = camera.position;
+        const float fov = camera.fov, distance = camera.distance;
+        frame(slow);
+        EXPECT_EQ(camera.position, position) << slow << " s";
+        EXPECT_EQ(camera.fov, fov) << slow << " s";
+        EXPECT_EQ(camera.distance, distance) << slow << " s";
+        EXPECT_TRUE(arriving);
+    }
+    frame();
+    EXPECT_LT(camera.fov, 116.0f) << "normal frames fly on";
+}
+
+// Earth placed right under the speed slider: a click there moves the slider and picks nothing.
+TEST_F(ExplorerTest, ClickOnAControlSelectsNothingEvenOverABody) {
+    frames(70);
+    const float f = 400 / std::tan(glm::radians(58.0f));
+    const vec3 towards = glm::normalize(vec3(100 / f, -365 / f, -1));
+    camera.position = vec3(1496, 0, 0) - towards * 0.3f;
+    moveCursor(500, 765);
+    frame();
+    vec2 p;
+    ASSERT_TRUE(screenPosition("Earth", p));
+    EXPECT_NEAR(p.x, 500, 1);
+    EXPECT_NEAR(p.y, 765, 1);
+    parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
+    ASSERT_TRUE(planets[indexOf("Earth")].hitTest()) << "Earth is under the cursor";
+    resetDrawState();
+
+    click(500, 765);
+    EXPECT_EQ(selectedPlanet, -1);
+
+    // Orbiting Earth, a click on the Simulate button neither deselects it nor picks anything else.
+    camera.position = vec3(1496.0f, 0.0f, 0.13f);
+    frame();
+    click(400, 400);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    frames(2);
+    click(60, 765);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "Earth");
+    EXPECT_TRUE(simulateButton.pressed);
+}
+
+// Earth and the Moon in one line of sight from beyond the Moon: the nearer body is picked.
+TEST_F(ExplorerTest, NearestOfOverlappingBodiesIsPicked) {
+    frames(70);
+    camera.position = vec3(1502, 0, 0);
+    camera.yaw = 180;
+    camera.updateVectors();
+    frame();
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "moon");
+}
+
+double moonDistance() {
+    dvec3 earth(0.0), moon(0.0);
+    for (const SpaceObject& b : planets) {
+        if (b.name == "Earth") earth = b.position;
+        if (b.name == "moon") moon = b.position;
+    }
+    return glm::length(moon - earth);
+}
+
+// At the slider's top value a frame steps 16,667 simulated seconds; the Moon must still go round Earth (its orbit,
+// starting at the far point, dips to about 265,000 km) through a whole lunar month of frames.
+TEST_F(ExplorerTest, MoonKeepsItsOrbitAtTopSpeed) {
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
+    simulateButton.pressed = true;
+    double nearest = 1e12, farthest = 0;
+    for (int i = 0; i < 150; ++i) {
+        title->update();
+        resetMouseFrameState();
+        resetDrawState();
+        nearest = std::min(nearest, moonDistance());
+        farthest = std::max(farthest, moonDistance());
+    }
+    EXPECT_GT(nearest, 240e3);
+    EXPECT_LT(farthest, 410e3);
+}
+
+TEST_F(ExplorerTest, BodiesMoveOnlyWhileSimulateIsOnAndTakeEasyViewAlways) {
+    struct Case { bool simulate; double speed; bool moves; };
+    const Case cases[] = {{false, 50, false}, {true, 0, false}, {true, 1, true}};
+    for (const Case& c : cases) {
+        speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, c.speed, true);
+        simulateButton.pressed = c.simulate;
+        easyViewButton.pressed = !c.moves;
+        const double before = planets[indexOf("Earth")].position.z;
+        frame();
+        EXPECT_EQ(planets[indexOf("Earth")].position.z != before, c.moves) << c.simulate << " " << c.speed;
+        for (const SpaceObject& b : planets) EXPECT_EQ(b.easyView, !c.moves);
+    }
+}
+
+// A step of 1,000 simulated seconds or less is one attract-then-update pass, exactly as without sub-steps.
+TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
+    frames(2);
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 10, true);
+    frame();
+    simulateButton.pressed = true;
+    std::vector<SpaceObject> expected = planets;
+    frame();
+    const double v = speedSlider.value;
+    const double step = v * v * 100 * (1.0f / 60.0f);
+    ASSERT_LT(step, 1000);
+    for (SpaceObject& b : expected) {
+        b.attractAll(expected, step);
+        b.update(step);
+    }
+    for (const SpaceObject& b : expected) EXPECT_EQ(planets[indexOf(b.name)].position, b.position) << b.name;
+}
+
+TEST_F(ExplorerTest, F3ShowsTheFrameStatistics) {
+    frames(70);
+    fps = 60;
+    frame();
+    EXPECT_EQ(fpsLabel.getString(0), "") << "not refreshed while F3 is up";
+    EXPECT_LT(frameTimeGraph.values[2], 0.001f);
+    const vec4 background = pixelAt(readWindow(), 100, 400);
+    keys[292] = true;
+    frame();
+    frame();
+    EXPECT_EQ(fpsLabel.getString(0), "60.000000");
+    EXPECT_EQ(frameRateLabel.getString(0), std::to_string(frameRate));
+    EXPECT_GT(brightness(pixelAt(readWindow(), 100, 400)), brightness(background) + 0.5f) << "the pie";
+    screenshot("statistics");
+    keys[292] = false;
+}
+
+TEST_F(ExplorerTest, MiddleButtonTogglesMouseLookInFreeFlightAndHoldsItInOrbit) {
+    frames(70);
+    mousePressed[2] = mouseHeld[2] = true;
+    frame();
+    mouseHeld[2] = false;
+    EXPECT_TRUE(isCursorCaptured());
+    frame();
+    EXPECT_TRUE(isCursorCaptured()) << "stays captured after the release";
+    mousePressed[2] = mouseHeld[2] = true;
+    frame();
+    mouseHeld[2] = false;
+    EXPECT_FALSE(isCursorCaptured());
+
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    frame();
+    mouseHeld[2] = true;
+    frame();
+    EXPECT_TRUE(isCursorCaptured());
+    mouseHeld[2] = false;
+    frame();
+    EXPECT_FALSE(isCursorCaptured());
 }
 
 }  // namespace
