@@ -233,6 +233,31 @@ TEST_F(DrawTest, ExtraTexturesTakeUnitsFromSixAndAreUnboundAfterTheDraw) {
     defaultTextureUniforms.clear();
 }
 
+TEST_F(DrawTest, PixelUniformMeasuresOnePixelInUnitsOfTheQuad) {
+    const GLuint probe = createShaderProgram(
+        "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+        "#version 330 core\nuniform vec2 pixel;\nout vec4 c;\nvoid main() { c = vec4(pixel, 0.0, 1.0); }\n");
+    currentShader = probe;
+    glViewport(0, 0, 800, 800);
+    modelMatrix = rectTransform(0, 0, 200, 100, vec3(0.0f), mat4(1.0f));
+    prepareDraw(0, vec4(1), 0.0f);
+    vec2 pixel(0.0f);
+    glGetUniformfv(probe, glGetUniformLocation(probe, "pixel"), &pixel.x);
+    EXPECT_FLOAT_EQ(pixel.x, 1.0f / 200.0f);
+    EXPECT_FLOAT_EQ(pixel.y, 1.0f / 100.0f);
+
+    pixelScale = 2.0f;
+    antiAlias = false;   // "pixel" keeps what the program last received
+    prepareDraw(0, vec4(1), 0.0f);
+    glGetUniformfv(probe, glGetUniformLocation(probe, "pixel"), &pixel.x);
+    EXPECT_FLOAT_EQ(pixel.x, 1.0f / 200.0f);
+    antiAlias = true;
+    prepareDraw(0, vec4(1), 0.0f);
+    glGetUniformfv(probe, glGetUniformLocation(probe, "pixel"), &pixel.x);
+    EXPECT_FLOAT_EQ(pixel.x, 2.0f / 200.0f);
+    glDeleteProgram(probe);
+}
+
 TEST_F(DrawTest, ZeroScreenSizeIsClampedInPlace) {
     screenWidth = 0;
     screenHeight = 0;
@@ -354,6 +379,18 @@ TEST_F(TextTest, TextIsDrawnUprightAndLeftToRight) {
     const Ink dotDash = inkOf(drawString(".-"));
     const Ink dot = inkOf(drawString("."));
     EXPECT_LT(dot.maxX, dotDash.maxX) << "the second character is drawn to the right of the first";
+}
+
+TEST_F(TextTest, TheTextBoxFitsTheModelByWidthOrByHeight) {
+    // A square box is wider than the text's aspect needs: the text spans its whole width.
+    const Ink square = inkOf(drawString("Hello", 256, 256));
+    EXPECT_LT(square.minX, 24);
+    EXPECT_GT(square.maxX, 232);
+    // A flat box is too low for that: the text's height fits it and it is centred, much narrower than the box.
+    const Ink flat = inkOf(drawString("Hello", 512, 64));
+    EXPECT_GT(flat.minX, 180);
+    EXPECT_LT(flat.maxX, 332);
+    EXPECT_LE(flat.maxY, 63);
 }
 
 TEST_F(TextTest, ANewlineDrawsLikeASpace) {
