@@ -235,13 +235,7 @@ std::vector<vec4> readTexturePixels(GLuint texture) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<float> floats(count * 4, 0.0f);
     std::vector<vec4> texels;
-    if (count > 0) {
-        GLint packAlignment = 4;
-        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, floats.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    }
+    if (count > 0) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, floats.data());
     texels.reserve(count);
     for (size_t i = 0; i < count; ++i) texels.emplace_back(floats[i * 4], floats[i * 4 + 1], floats[i * 4 + 2], floats[i * 4 + 3]);
     glBindTexture(GL_TEXTURE_2D, 0);

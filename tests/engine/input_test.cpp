@@ -115,6 +115,7 @@ TEST_F(InputTest, CursorStepIsTheLastMoveOnlyAndZeroAfterAQuietFrame) {
 
 TEST_F(InputTest, KeyStateGrowsForLargeCodesAndIgnoresUnknownKeys) {
     onKey(nullptr, GLFW_KEY_UNKNOWN, 0, GLFW_PRESS, 0);
+    onKey(nullptr, -7, 0, GLFW_PRESS, 0);   // no other negative code exists; it must not index the table either
     EXPECT_EQ(keys.size(), 348u);
     onKey(nullptr, GLFW_KEY_MENU, 0, GLFW_PRESS, 0);
     ASSERT_EQ(keys.size(), 349u);
