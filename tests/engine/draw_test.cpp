@@ -466,6 +466,39 @@ TEST_F(DrawTest, AFrameUpdatesWithDepthTestDrawsWithoutAndResetsAfter) {
     currentEnvelope = nullptr;
 }
 
+// Closes the window during the update of its third frame, as Escape does through closeWindow.
+struct ClosingScene : Envelope {
+    int updates = 0, draws = 0;
+    void update() override {
+        if (++updates == 3) closeWindow();
+    }
+    void lateUpdate() override {}
+    void draw() override {
+        ++draws;
+        colMult = vec4(0.25f);
+    }
+};
+
+TEST_F(DrawTest, TheLoopFinishesTheFrameThatClosedTheWindowAndStartsNoOther) {
+    ClosingScene scene;
+    currentEnvelope = &scene;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    testing::internal::CaptureStdout();
+    int frames = 0;
+    while (windowIsOpen() && frames < 10) {
+        beginFrame();
+        renderFrame();
+        endFrame();
+        ++frames;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(scene.draws, 3) << "the closing frame is drawn";
+    EXPECT_EQ(colMult, defaultColMult) << "and its end resets the draw state";
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    currentEnvelope = nullptr;
+}
+
 TEST_F(DrawTest, ClosingTheWindowEndsTheLoopCondition) {
     EXPECT_TRUE(windowIsOpen());
     closeWindow();
