@@ -24,11 +24,11 @@ mat4 rectTransform(float x, float y, float width, float height, vec3 rotation, m
 float remap(float value, float a, float b, float c, float d) { return (value - b) * ((c - d) / (a - b)) + d; }
 
 std::vector<std::string> split(const std::string& text, char delimiter) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> fields;
     std::istringstream stream(text);
-    std::string piece;
-    while (std::getline(stream, piece, delimiter)) pieces.push_back(piece);
-    return pieces;
+    std::string field;
+    while (std::getline(stream, field, delimiter)) fields.push_back(field);
+    return fields;
 }
 
 namespace {
