@@ -112,7 +112,7 @@ TEST(Transforms, RemapSendsBToDAndAToC) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(remap(c.value, c.a, c.b, c.c, c.d), c.expected);
 }
 
-TEST(Transforms, SplitKeepsInnerEmptyPiecesButNoTrailingOne) {
+TEST(Transforms, SplitKeepsInnerEmptyFieldsButNoTrailingOne) {
     EXPECT_EQ(split("a//b/", '/'), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_TRUE(split("", '/').empty());
     EXPECT_EQ(split("/x", '/'), (std::vector<std::string>{"", "x"}));
