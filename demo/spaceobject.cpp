@@ -101,9 +101,13 @@ void SpaceObject::attractAll(const std::vector<SpaceObject>& bodies, double dt) 
     for (const SpaceObject& body : bodies) attract(body, dt);
 }
 
-void SpaceObject::update(double dt) {
+void SpaceObject::move(double dt) {
     position += velocity * dt;
     rotation += angularVelocity * static_cast<float>(dt);
+}
+
+void SpaceObject::update(double dt) {
+    move(dt);
     trailCounter += 1;
     if (trailCounter > kTrailInterval) {
         trailCounter = 0;

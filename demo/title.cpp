@@ -61,14 +61,17 @@ std::string speedText(double v) {
 }
 
 // Runs the simulation for one frame's step: equal sub-steps of at most maxSimulationSubstep seconds, each one
-// attract-then-update pass over the bodies in list order.
+// attract-then-update pass over the bodies in list order. Only the last sub-step feeds the trails: they keep one
+// particle per 21 frames, and the cost of uploading them stays that of one update per frame at every speed.
 void simulate(double step) {
     const int substeps = std::max(1, static_cast<int>(std::ceil(step / maxSimulationSubstep)));
     const double dt = step / substeps;
     for (int n = 0; n < substeps; ++n) {
+        const bool last = n + 1 == substeps;
         for (SpaceObject& body : planets) {
             body.attractAll(planets, dt);
-            body.update(dt);
+            if (last) body.update(dt);
+            else body.move(dt);
         }
     }
 }

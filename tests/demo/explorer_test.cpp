@@ -328,7 +328,22 @@ TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
         b.attractAll(expected, step);
         b.update(step);
     }
-    for (const SpaceObject& b : expected) EXPECT_EQ(planets[indexOf(b.name)].position, b.position) << b.name;
+    for (const SpaceObject& b : expected) {
+        EXPECT_EQ(planets[indexOf(b.name)].position, b.position) << b.name;
+        EXPECT_EQ(planets[indexOf(b.name)].trailCounter, b.trailCounter) << b.name;
+    }
+}
+
+// However many sub-steps a frame takes, the trails get one particle per 21 frames.
+TEST_F(ExplorerTest, TrailsKeepTheirCadenceAtTopSpeed) {
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
+    simulateButton.pressed = true;
+    for (int i = 0; i < 42; ++i) {
+        title->update();
+        resetMouseFrameState();
+        resetDrawState();
+    }
+    for (const SpaceObject& b : planets) EXPECT_EQ(b.trail.instances.size(), 2u) << b.name;
 }
 
 TEST_F(ExplorerTest, F3ShowsTheFrameStatistics) {

@@ -1,0 +1,5 @@
+# Frame rate of the explorer through the real frame loop (explorer_frames, run by bench/explorer-frames.sh): the
+# window drawing nothing, the explorer at rest, and the simulation at top speed over a long run. Needs a display.
+add_executable(explorer_frames ${CMAKE_CURRENT_LIST_DIR}/explorer_frames.cpp)
+target_link_libraries(explorer_frames PRIVATE lumetra_demo)
+target_compile_options(explorer_frames PRIVATE ${LUMETRA_WARNINGS})

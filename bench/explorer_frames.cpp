@@ -1,0 +1,110 @@
+// Frame-rate measurement of the explorer through the real frame loop: the window drawing nothing, the explorer at
+// rest, then the simulation at top speed around Earth for a long run, comparing its first and its last minute's median frame time.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "lumetra.h"
+#include "title.h"
+
+namespace {
+
+// A scene that draws nothing: the frame loop's own cost.
+class EmptyScene : public Envelope {
+public:
+    void update() override {}
+    void lateUpdate() override {}
+    void draw() override {}
+};
+
+double setting(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atof(v) : fallback;
+}
+
+// Frame times of the frame loop over `seconds`, each from one beginFrame to the next.
+std::vector<double> runFrames(double seconds) {
+    std::vector<double> times;
+    const double start = glfwGetTime();
+    double last = start;
+    while (windowIsOpen() && last - start < seconds) {
+        beginFrame();
+        renderFrame();
+        endFrame();
+        const double now = glfwGetTime();
+        times.push_back(now - last);
+        last = now;
+    }
+    return times;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+double framesPerSecond(const std::vector<double>& times) {
+    double total = 0;
+    for (double t : times) total += t;
+    return total > 0 ? times.size() / total : 0;
+}
+
+void report(const std::string& what, const std::vector<double>& times) {
+    std::cout << "BENCH " << what << ": " << framesPerSecond(times) << " frames per second, median frame "
+              << median(times) * 1000 << " ms over " << times.size() << " frames" << std::endl;
+}
+
+size_t trailParticles() {
+    size_t n = 0;
+    for (const SpaceObject& b : planets) n += b.trail.instances.size();
+    return n;
+}
+
+}  // namespace
+
+int main() {
+    const double restSeconds = setting("LUMETRA_BENCH_REST_SECONDS", 20);
+    const double topMinutes = setting("LUMETRA_BENCH_TOP_MINUTES", 11);
+
+    printMouseEvents = false;
+    initEngine("Lumetra", 800, 800);
+    glDisable(GL_CULL_FACE);
+    loadShader("res/shaders/planet.shader");
+    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
+    loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
+    postProcessing = false;
+
+    EmptyScene empty;
+    currentEnvelope = &empty;
+    runFrames(1);
+    report("window drawing nothing", runFrames(restSeconds));
+
+    Title title;
+    currentEnvelope = &title;
+    runFrames(2);   // the information slide closes
+    report("explorer at rest (start view)", runFrames(restSeconds));
+
+    // Top speed: the slider at its maximum, 1,000,000 simulated seconds per second, and Earth picked with a click
+    // at the centre, so that the camera orbits it and the picture stays the same while the bodies move on.
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
+    simulateButton.pressed = true;
+    cursorPos = lastCursorPos = vec2(400, 400);
+    mousePressed[0] = true;
+    runFrames(3);
+    std::cout << "BENCH orbiting " << (selectedPlanet >= 0 ? planets[selectedPlanet].name : "nothing") << std::endl;
+    const std::vector<double> first = runFrames(60);
+    report("explorer at top speed, first minute", first);
+    for (int minute = 1; minute + 1 < topMinutes && windowIsOpen(); ++minute) {
+        const std::vector<double> times = runFrames(60);
+        std::cout << "BENCH   minute " << minute + 1 << ": median frame " << median(times) * 1000 << " ms, "
+                  << trailParticles() << " trail particles" << std::endl;
+    }
+    const std::vector<double> last = runFrames(60);
+    report("explorer at top speed, minute " + std::to_string(static_cast<int>(topMinutes)), last);
+    std::cout << "BENCH trail particles in all: " << trailParticles() << std::endl;
+    glfwTerminate();
+    return 0;
+}
