@@ -55,25 +55,53 @@ TEST_F(ExplorerTest, OuterBodiesShowAtTheirRealDistance) {
                        {"neptune", {0, 0, 1}}, {"pluto", {0.5f, 0.5f, 0.5f}}});
 }
 
-TEST_F(ExplorerTest, Views) {
+TEST_F(ExplorerTest, EasyViewDrawsBodiesThirtyTimesTheirSize) {
     frames(70);
-    easyViewButton.pressed = true;
     look(vec3(1000, 0, 1500), vec3(1000, 0, 0));
-    frames(3);
-    screenshot("easy-inner");
-    easyViewButton.pressed = false;
-    camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
-    camera.position = vec3(1496.0f, 0.0f, 0.13f);
     frame();
+    vec2 sun;
+    ASSERT_TRUE(screenPosition("sun", sun));
+    // The Sun, 13.9 units across at about 1,800 units: 2 pixels wide, 58 with Easy View.
+    EXPECT_LT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 20)), 0.1f);
+    easyViewButton.pressed = true;
+    frame();
+    screenshot("easy-view");
+    EXPECT_GT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 20)), 1.5f);
+    EXPECT_LT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 40)), 0.1f);
+}
+
+// The "i" button opens the information panel from the left; the orbited body moves aside to make room.
+TEST_F(ExplorerTest, InfoButtonSlidesThePanelIn) {
+    frames(70);
+    EXPECT_EQ(infoAnim, 0.0f);
+    EXPECT_EQ(infoParagraph.getString(0),
+              "This is the Info panel, click on a planet and open this up to get information about the planet.");
     click(400, 400);
     frames(120);
-    screenshot("orbit-earth");
-    click(30, 700);
+    vec2 closed;
+    ASSERT_TRUE(screenPosition("Earth", closed));
+    EXPECT_NEAR(closed.x, 400, 2);
+    const vec4 space = pixelAt(readWindow(), 200, 700);
+
+    click(30, 700);   // the button rides with the bars at x = 30 while the panel is closed
+    EXPECT_TRUE(infoButton.pressed);
     frames(70);
+    EXPECT_EQ(infoAnim, 1.0f);
+    EXPECT_FLOAT_EQ(infoPage.position.x, 210);
+    EXPECT_FLOAT_EQ(infoButton.position.x, 440);
     screenshot("info");
-    keys[292] = true;
-    frames(3);
-    screenshot("f3");
+    const std::vector<unsigned char> open = readWindow();
+    EXPECT_GT(brightness(pixelAt(open, 200, 700)), brightness(space) + 0.6f) << "the panel's background";
+    EXPECT_GT(brightness(pixelAt(open, 200, 100)), 1.0f) << "the start of the description's first line";
+    vec2 aside;
+    ASSERT_TRUE(screenPosition("Earth", aside));
+    EXPECT_GT(aside.x, 550);
+
+    click(440, 700);
+    frames(70);
+    EXPECT_EQ(infoAnim, 0.0f);
+    EXPECT_FLOAT_EQ(infoPage.position.x, -200);
+    EXPECT_LT(brightness(pixelAt(readWindow(), 200, 700)), brightness(space) + 0.1f);
 }
 
 }  // namespace
