@@ -106,34 +106,66 @@ TEST(CompoundTag, EmptyCompoundAndUnknownIds) {
     EXPECT_EQ(skipping.getTags().size(), 1u);
 }
 
-TEST(CompoundTag, EveryKindPrintsItsValueText) {
+TEST(CompoundTag, EveryKindPrintsItsLinesAndValueText) {
     struct Case {
         const char* what;
-        Bytes entry;        // one named entry inside an unnamed compound
-        const char* lines;  // its entry text
-        const char* announcement;
+        Bytes entry;               // one named entry inside an unnamed compound
+        std::string lines;         // its entry text
+        const char* announcement;  // the line after its "ID: " line
+        const char* trace;         // what the kind itself writes while it loads
     };
     const Case cases[] = {
-        {"byte 7", {0x01, 0x00, 0x01, 'b', 0x07}, "\tByteTag(b) {\n\t\t7\n\t};\n", "Adding Byte..."},
-        {"byte 255 in hexadecimal", {0x01, 0x00, 0x01, 'b', 0xFF}, "\tByteTag(b) {\n\t\tff\n\t};\n", "Adding Byte..."},
-        {"short -2", {0x02, 0x00, 0x01, 's', 0xFF, 0xFE}, "\tShortTag(s) {\n\t\t-2\n\t};\n", "Adding Short..."},
-        {"int", {0x03, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00}, "\tIntTag() {\n\t\t-2147483648\n\t};\n", "Adding Int..."},
-        {"long", {0x04, 0x00, 0x00, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-         "\tLongTag() {\n\t\t9223372036854775807\n\t};\n", "Adding Long..."},
-        {"float a million", {0x05, 0x00, 0x00, 0x49, 0x74, 0x24, 0x00}, "\tFloatTag() {\n\t\t1e+06\n\t};\n", "Adding Float..."},
-        {"double 0.00001", {0x06, 0x00, 0x00, 0x3E, 0xE4, 0xF8, 0xB5, 0x88, 0xE3, 0x68, 0xF1},
-         "\tDoubleTag() {\n\t\t1e-05\n\t};\n", "Adding Double..."},
-        {"byte array 0A FF 00", {0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x0A, 0xFF, 0x00},
-         "\tByteArrayTag() {\n\t\ta, ff, 0\n\t};\n", "Adding Byte Array..."},
-        {"empty byte array", {0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "\tByteArrayTag() {\n\t\t\n\t};\n",
-         "Adding Byte Array..."},
-        {"string", {0x08, 0x00, 0x01, 's', 0x00, 0x02, 'h', 'i'}, "\tStringTag(s) {\n\t\thi\n\t};\n", "Adding String String..."},
-        {"list of ints", {0x09, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0, 0, 0, 1, 0, 0, 0, 2},
-         "\tListTag() {\n\t\t1, 2, \n\t};\n", "Adding List..."},
-        {"int array 1 and -1", {0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF},
-         "\tIntArrayTag() {\n\t\t1, -1\n\t};\n", "Adding Int Array..."},
-        {"long array of one", {0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 3},
-         "\tLongArrayTag() {\n\t\t3\n\t};\n", "Adding Long Array..."},
+        {"byte 7", {0x01, /*name length*/ 0x00, 0x01, /*name*/ 'b', /*value*/ 0x07}, "\tByteTag(b) {\n\t\t7\n\t};\n",
+         "Adding Byte...", ""},
+        {"byte 255 in hexadecimal", {0x01, 0x00, 0x01, 'b', 0xFF}, "\tByteTag(b) {\n\t\tff\n\t};\n", "Adding Byte...", ""},
+        {"short -2", {0x02, 0x00, 0x01, 's', /*value*/ 0xFF, 0xFE}, "\tShortTag(s) {\n\t\t-2\n\t};\n", "Adding Short...",
+         "Loading short: 1s: s (s)\n"},
+        {"int", {0x03, 0x00, 0x00, /*value*/ 0x80, 0x00, 0x00, 0x00}, "\tIntTag() {\n\t\t-2147483648\n\t};\n", "Adding Int...",
+         ""},
+        {"long", {0x04, 0x00, 0x00, /*value*/ 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "\tLongTag() {\n\t\t9223372036854775807\n\t};\n", "Adding Long...", ""},
+        {"float a million", {0x05, 0x00, 0x01, 'f', /*value*/ 0x49, 0x74, 0x24, 0x00}, "\tFloatTag(f) {\n\t\t1e+06\n\t};\n",
+         "Adding Float...", "Loading float: 1f: f (f)\n"},
+        {"double 0.00001", {0x06, 0x00, 0x00, /*value*/ 0x3E, 0xE4, 0xF8, 0xB5, 0x88, 0xE3, 0x68, 0xF1},
+         "\tDoubleTag() {\n\t\t1e-05\n\t};\n", "Adding Double...", ""},
+        {"byte array 0A FF 00", {0x07, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x03, /*bytes*/ 0x0A, 0xFF, 0x00},
+         "\tByteArrayTag() {\n\t\ta, ff, 0\n\t};\n", "Adding Byte Array...", "Loading byte array: 0:  (3b) 0 : 0 : 0 : 3\n"},
+        {"empty byte array", {0x07, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x00}, "\tByteArrayTag() {\n\t\t\n\t};\n",
+         "Adding Byte Array...", "Loading byte array: 0:  (0b) 0 : 0 : 0 : 0\n"},
+        {"string", {0x08, 0x00, 0x01, 's', /*length*/ 0x00, 0x02, 'h', 'i'}, "\tStringTag(s) {\n\t\thi\n\t};\n",
+         "Adding String String...", ""},
+        {"int array 1 and -1", {0x0B, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x02, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF},
+         "\tIntArrayTag() {\n\t\t1, -1\n\t};\n", "Adding Int Array...", ""},
+        {"long array of one", {0x0C, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 3},
+         "\tLongArrayTag() {\n\t\t3\n\t};\n", "Adding Long Array...", ""},
+        // Lists of every element kind: each element followed by ", ", and for the kinds measured by the layout
+        // one ", " per stored byte.
+        {"list of ints", {0x09, 0x00, 0x00, /*type*/ 0x03, /*count*/ 0x00, 0x00, 0x00, 0x02, 0, 0, 0, 1, 0, 0, 0, 2},
+         "\tListTag() {\n\t\t1, 2, \n\t};\n", "Adding List...", ""},
+        {"list of bytes", {0x09, 0x00, 0x01, 'l', /*type*/ 0x01, /*count*/ 0, 0, 0, 2, 'A', 'B'},
+         "\tListTag(l) {\n\t\tA, B, \n\t};\n", "Adding List...", ""},
+        {"list of shorts", {0x09, 0x00, 0x00, /*type*/ 0x02, /*count*/ 0, 0, 0, 2, 0xFF, 0xFE, 0x00, 0x07},
+         "\tListTag() {\n\t\t-2, 7, \n\t};\n", "Adding List...", ""},
+        {"list of longs", {0x09, 0x00, 0x00, /*type*/ 0x04, /*count*/ 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB},
+         "\tListTag() {\n\t\t-5, \n\t};\n", "Adding List...", ""},
+        {"list of floats", {0x09, 0x00, 0x00, /*type*/ 0x05, /*count*/ 0, 0, 0, 2, 0x3F, 0xC0, 0, 0, 0x49, 0x74, 0x24, 0x00},
+         "\tListTag() {\n\t\t1.5, 1e+06, \n\t};\n", "Adding List...", ""},
+        {"list of doubles", {0x09, 0x00, 0x00, /*type*/ 0x06, /*count*/ 0, 0, 0, 1, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0},
+         "\tListTag() {\n\t\t1.5, \n\t};\n", "Adding List...", ""},
+        {"list of strings", {0x09, 0x00, 0x00, /*type*/ 0x08, /*count*/ 0, 0, 0, 2, /*length*/ 0, 2, 'a', 'b', /*length*/ 0, 1, 'c'},
+         "\tListTag() {\n\t\tab, c, \n\t};\n", "Adding List...", ""},
+        {"empty list", {0x09, 0x00, 0x00, /*type*/ 0x00, /*count*/ 0, 0, 0, 0}, "\tListTag() {\n\t\t\n\t};\n", "Adding List...",
+         ""},
+        {"list of byte arrays", {0x09, 0x00, 0x00, /*type*/ 0x07, /*count*/ 0, 0, 0, 1, /*count*/ 0, 0, 0, 1, 0x05},
+         "\tListTag() {\n\t\t, , , , , \n\t};\n", "Adding List...", ""},
+        {"list of lists", {0x09, 0x00, 0x00, /*type*/ 0x09, /*count*/ 0, 0, 0, 1, /*empty list*/ 0, 0, 0, 0, 0},
+         "\tListTag() {\n\t\t, , , , , \n\t};\n", "Adding List...", ""},
+        {"list of compounds", {0x09, 0x00, 0x00, /*type*/ 0x0A, /*count*/ 0, 0, 0, 2, /*End*/ 0x00, /*End*/ 0x00},
+         "\tListTag() {\n\t\t, , \n\t};\n", "Adding List...", ""},
+        {"list of int arrays", {0x09, 0x00, 0x00, /*type*/ 0x0B, /*count*/ 0, 0, 0, 1, /*count*/ 0, 0, 0, 0},
+         "\tListTag() {\n\t\t, , , , \n\t};\n", "Adding List...", ""},
+        {"list of long arrays", {0x09, 0x00, 0x00, /*type*/ 0x0C, /*count*/ 0, 0, 0, 1, /*count*/ 0, 0, 0, 0},
+         "\tListTag() {\n\t\t, , , , \n\t};\n", "Adding List...", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,8 +173,9 @@ TEST(CompoundTag, EveryKindPrintsItsValueText) {
         CompoundTag compound;
         CapturedOutput out;
         std::string text = compound.parse(TagBuffer(bytes), 0, "");
-        EXPECT_EQ(text, std::string("CompoundTag(): {\n") + c.lines + "};\n");
-        EXPECT_NE(out.text().find(std::string("\n") + c.announcement + "\n"), std::string::npos);
+        EXPECT_EQ(text, "CompoundTag(): {\n" + c.lines + "};\n");
+        EXPECT_EQ(out.text(), "Loading compound:  ()\nID: " + std::to_string(c.entry[0]) + "\n" + c.announcement + "\n" +
+                                  c.trace + "ID: 0\nEnding... Index:" + std::to_string(bytes.size() - 1) + "\n");
         EXPECT_EQ(compound.nextIndex(TagBuffer(bytes), 0), static_cast<int32_t>(bytes.size()));
         CapturedOutput quiet;
         EXPECT_EQ(compound.encode(), bytes);

@@ -6,6 +6,7 @@
 using namespace lumetra::tags;
 using tagtest::Bytes;
 using tagtest::cat;
+using tagtest::CapturedOutput;
 
 namespace {
 
@@ -42,7 +43,9 @@ TEST(ListTag, FixedSizeAndStringElementsDecodeIntoText) {
         SCOPED_TRACE(c.what);
         Bytes buffer = cat({c.bytes, kAfter});
         ListTag l;
+        CapturedOutput out;
         l.load(TagBuffer(buffer), 0);
+        EXPECT_EQ(out.text(), "") << "a list loads silently";
         EXPECT_EQ(l.nextIndex(TagBuffer(buffer), 0), c.next);
         EXPECT_EQ(l.data.size(), c.dataSize);
         EXPECT_EQ(l.decodeValues().text, c.text);
@@ -91,7 +94,9 @@ TEST(ListTag, ArraysListsAndCompoundsAsElementsAreMeasuredByTheLayout) {
         SCOPED_TRACE(c.what);
         Bytes buffer = cat({c.bytes, kAfter});
         ListTag l;
+        CapturedOutput out;
         l.load(TagBuffer(buffer), 0);
+        EXPECT_EQ(out.text(), "") << "a list loads silently";
         EXPECT_EQ(l.nextIndex(TagBuffer(buffer), 0), c.next);
         EXPECT_EQ(l.data.size(), c.dataSize);
         EXPECT_EQ(l.encode(), c.bytes);
