@@ -48,7 +48,8 @@ GLuint compileShaderStage(GLenum type, const std::string& source) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     std::string log(logLength > 0 ? static_cast<size_t>(logLength) : 0, '\0');
     if (logLength > 0) glGetShaderInfoLog(shader, logLength, nullptr, log.data());
-    if (!log.empty() && log.back() == '\0') log.pop_back();
+    // The log's own line end (and the terminating null) would add an empty line after it.
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n' || log.back() == '\r')) log.pop_back();
 
     std::istringstream lines(source);
     std::string line;

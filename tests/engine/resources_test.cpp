@@ -301,7 +301,7 @@ TEST_F(ResourceTest, CompileFailureListsTheSourceAndStillCachesAProgram) {
     testing::internal::CaptureStdout();
     const GLuint program = loadShader(path);
     const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
-    ASSERT_GE(out.size(), 4u);
+    ASSERT_EQ(out.size(), 4u) << "the listing, the failure line and the log as one line, nothing after it";
     EXPECT_EQ(out[0], "1: #version 330 core");
     EXPECT_EQ(out[1], "2: void main() { gl_Position = nonsense; }");
     EXPECT_EQ(out[2], "Failed to compile vertex shader!");
