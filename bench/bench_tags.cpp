@@ -130,6 +130,29 @@ void LoadBufferOfTensOfMegabytes(benchmark::State& state) {
 }
 BENCHMARK(LoadBufferOfTensOfMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A hostile shape: 500 compounds nested in one another with 16000 Bytes in the innermost. Every entry's text carries
+// 500 tabs, so the text is hundreds of times the input; reading stays linear in that text however deep it nests.
+void LoadDeeplyNestedCompound(benchmark::State& state) {
+    constexpr int kDepth = 500;
+    constexpr int kEntries = 16000;
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kDepth; ++i) bytes.insert(bytes.end(), {0x0A, 0x00, 0x00});
+    for (int i = 0; i < kEntries; ++i) bytes.insert(bytes.end(), {0x01, 0x00, 0x00, 0x07});
+    bytes.insert(bytes.end(), static_cast<size_t>(kDepth), 0x00);
+    size_t textSize = 0;
+    {
+        SilencedStdout quiet;
+        for (auto _ : state) {
+            CompoundTag root;
+            textSize = root.parse(TagBuffer(bytes), 0, "").size();
+            benchmark::DoNotOptimize(root.getTags().data());
+        }
+    }
+    reportRate(state, static_cast<double>(bytes.size()));
+    state.counters["text_MB"] = static_cast<double>(textSize) / 1e6;
+}
+BENCHMARK(LoadDeeplyNestedCompound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

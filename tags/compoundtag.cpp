@@ -111,15 +111,20 @@ std::vector<uint8_t> CompoundTag::payload() const {
 }
 
 std::string CompoundTag::parse(const TagBuffer& buffer, int32_t pos, const std::string& indent) {
-    return parseAt(buffer, pos, indent, 1);
+    std::string text;
+    parseAt(buffer, pos, indent, 1, text);
+    return text;
 }
 
-std::string CompoundTag::parseAt(const TagBuffer& buffer, int32_t pos, const std::string& indent, int level) {
+void CompoundTag::parseAt(const TagBuffer& buffer, int32_t pos, const std::string& indent, int level, std::string& text) {
     detail::checkLevel(level, pos);
     name = detail::readName(buffer, pos);
     pos = detail::toPosition(int64_t{pos} + 3 + name.size());
     tagLine("Loading compound: ", name, " (", name, ")");
-    std::string text = indent + "CompoundTag(" + name + "): {\n";
+    text += indent;
+    text += "CompoundTag(";
+    text += name;
+    text += "): {\n";
     for (;;) {
         if (!buffer.has(pos, 1)) buffer.pastEnd("compound \"" + name + "\" without its End byte", pos);
         int id = buffer.bytes()[pos];
@@ -129,7 +134,7 @@ std::string CompoundTag::parseAt(const TagBuffer& buffer, int32_t pos, const std
             text += indent;
             text += "};\n";
             tagLine("Ending... Index:", endIndex);
-            return text;
+            return;
         }
         if (id > TagType::LongArray) {
             pos += 1;
@@ -140,7 +145,7 @@ std::string CompoundTag::parseAt(const TagBuffer& buffer, int32_t pos, const std
         switch (id) {
             case TagType::Compound: {
                 auto compound = std::make_shared<CompoundTag>();
-                text += compound->parseAt(buffer, pos, indent + "\t", level + 1);
+                compound->parseAt(buffer, pos, indent + "\t", level + 1, text);
                 child = compound;
                 break;
             }

@@ -34,8 +34,9 @@ public:
     std::vector<std::shared_ptr<Tag>>& getTags() { return tags; }
 
 private:
-    // parse for a compound at the given nesting level (the root of a read is level 1).
-    std::string parseAt(const TagBuffer& buffer, int32_t pos, const std::string& indent, int level);
+    // parse for a compound at the given nesting level (the root of a read is level 1), appending its text to text.
+    // Nested compounds append to their parent's text, so no level copies the text of the levels below it.
+    void parseAt(const TagBuffer& buffer, int32_t pos, const std::string& indent, int level, std::string& text);
 };
 
 }  // namespace lumetra::tags
