@@ -158,3 +158,32 @@ TEST(ArrayTags, EncodeRefusesWhatTheLengthFieldsCannotHold) {
     s.name.assign(65536, 'n');
     EXPECT_THROW(s.encode(), std::length_error);
 }
+
+TEST(ArrayTags, NameOf300BytesEncodesItsLengthAs012C) {
+    const std::string name(300, 'n');
+    struct Case {
+        const char* what;
+        Tag& tag;
+        Bytes payload;  // length field and payload after the name
+    };
+    ByteArrayTag b;
+    IntArrayTag i;
+    LongArrayTag l;
+    StringTag s;
+    const Case cases[] = {
+        {"byte array", b, {/*count*/ 0, 0, 0, 1, 0x09}},
+        {"int array", i, {/*count*/ 0, 0, 0, 1, 0, 0, 0, 9}},
+        {"long array", l, {/*count*/ 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9}},
+        {"string", s, {/*length*/ 0, 1, 'x'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = tagtest::cat({{static_cast<uint8_t>(c.tag.getType()), /*name length*/ 0x01, 0x2C}, tagtest::bytesOf(name),
+                                    c.payload});
+        CapturedOutput out;
+        c.tag.load(TagBuffer(bytes), 0);
+        EXPECT_EQ(c.tag.getName(), name);
+        EXPECT_EQ(c.tag.encode(), bytes);
+        EXPECT_EQ(c.tag.nextIndex(TagBuffer(bytes), 0), static_cast<int32_t>(bytes.size()));
+    }
+}

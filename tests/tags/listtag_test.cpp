@@ -121,6 +121,15 @@ TEST(ListTag, DecodeValuesStaysInsideHandBuiltData) {
     EXPECT_EQ(strings.decodeValues().strings, std::vector<std::string>{"ab"});
 }
 
+TEST(ListTag, NameOf300BytesEncodesItsLengthAs012C) {
+    Bytes bytes = cat({{0x09, /*name length*/ 0x01, 0x2C}, Bytes(300, 'n'), {/*element type*/ 1, /*count*/ 0, 0, 0, 1, 0x41}});
+    ListTag l;
+    l.load(TagBuffer(bytes), 0);
+    EXPECT_EQ(l.name, std::string(300, 'n'));
+    EXPECT_EQ(l.encode(), bytes);
+    EXPECT_EQ(l.nextIndex(TagBuffer(bytes), 0), 309);
+}
+
 TEST(ListTag, ASecondLoadReplacesTheElements) {
     Bytes three = list(3, {0, 0, 0, 3}, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3});
     Bytes one = list(1, {0, 0, 0, 1}, {0x41});
