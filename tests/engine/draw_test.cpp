@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "demo/envelope.h"
 #include "gltest.h"
@@ -258,6 +259,55 @@ TEST_F(DrawTest, PixelUniformMeasuresOnePixelInUnitsOfTheQuad) {
     glDeleteProgram(probe);
 }
 
+TEST_F(DrawTest, PixelUniformInPerspectiveIsOnePixelOfTheQuadOnScreen) {
+    const GLuint probe = createShaderProgram(
+        "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+        "#version 330 core\nuniform vec2 pixel;\nout vec4 c;\nvoid main() { c = vec4(pixel, 0.0, 1.0); }\n");
+    currentShader = probe;
+    ui = false;
+    // The start pose looks down -z from (0, 0, 1): a quad of half size 0.5 at z 0 is one unit wide at distance 1,
+    // which the 116-degree view shows f = 1 / tan(58 degrees) of the way across the 800-pixel window.
+    modelMatrix = transform(vec3(0.0f), vec3(0.5f, 0.25f, 1.0f), vec3(0.0f), mat4(1.0f));
+    prepareDraw(0, vec4(1), 0.0f);
+    vec2 pixel(0.0f);
+    glGetUniformfv(probe, glGetUniformLocation(probe, "pixel"), &pixel.x);
+    const float f = 1.0f / std::tan(glm::radians(camera.fov / 2.0f));
+    EXPECT_NEAR(pixel.x, 1.0f / (f * 400.0f), 1e-6f) << "one pixel of the quad's on-screen width";
+    EXPECT_NEAR(pixel.y, 1.0f / (0.5f * f * 400.0f), 1e-6f) << "and of its half as tall height";
+    glDeleteProgram(probe);
+}
+
+mat4 drawnModel() {
+    mat4 m(0.0f);
+    glGetUniformfv(standardShader, glGetUniformLocation(standardShader, "model"), &m[0][0]);
+    return m;
+}
+
+TEST_F(DrawTest, BillboardTurnsTheDrawnModelToTheCameraOutsideUiOnly) {
+    const Camera saved = camera;
+    camera.yaw = 0.0f;   // looking along +x: right is (0, 0, 1)
+    camera.updateVectors();
+    modelMatrix = transform(vec3(3, 0, 0), vec3(2), vec3(0), mat4(1.0f));
+    billboard = true;
+    ui = false;
+    prepareDraw(0, vec4(1), 0.0f);
+    mat4 m = drawnModel();
+    auto expectPoint = [](vec4 got, vec4 want, const char* what) {
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << what << " component " << i;
+    };
+    expectPoint(m * vec4(0, 0, 0, 1), vec4(3, 0, 0, 1), "the centre stays in place");
+    expectPoint(m * vec4(1, 0, 0, 1), vec4(3, 0, 2, 1), "x runs along the camera's right, scaled");
+    expectPoint(m * vec4(0, 1, 0, 1), vec4(3, 2, 0, 1), "y along its up");
+    expectPoint(m * vec4(0, 0, 1, 1), vec4(5, 0, 0, 1), "z along its front");
+
+    ui = true;   // interface quads are never turned
+    prepareDraw(0, vec4(1), 0.0f);
+    m = drawnModel();
+    expectPoint(m * vec4(1, 0, 0, 1), vec4(5, 0, 0, 1), "ui: the model as it is");
+    billboard = false;
+    camera = saved;
+}
+
 TEST_F(DrawTest, ZeroScreenSizeIsClampedInPlace) {
     screenWidth = 0;
     screenHeight = 0;
@@ -497,6 +547,53 @@ TEST_F(DrawTest, TheLoopFinishesTheFrameThatClosedTheWindowAndStartsNoOther) {
     EXPECT_EQ(colMult, defaultColMult) << "and its end resets the draw state";
     glfwSetWindowShouldClose(window, GLFW_FALSE);
     currentEnvelope = nullptr;
+}
+
+// The frame clock runs on GLFW's timer, which a test may set: frames at chosen times show when the "FPS: " line
+// comes and what it counts. The timer only moves forward here, so later frames keep a positive deltaTime.
+TEST_F(DrawTest, TheFpsLineComesOncePerWholeSecondAndCountsTheFramesSinceTheLast) {
+    const double base = std::floor(glfwGetTime()) + 10.0;
+    struct Frame { double time; const char* line; };   // nullptr: no line in that frame
+    const Frame frames[] = {
+        {base + 0.10, nullptr},   // the first frame of a new second prints what came before; checked below
+        {base + 0.30, nullptr}, {base + 0.50, nullptr}, {base + 0.90, nullptr},
+        {base + 1.05, "FPS: 4"},   // the three above and this one
+        {base + 1.50, nullptr},
+        {base + 3.20, "FPS: 2"},   // a skipped second changes nothing but the count
+        {base + 3.40, nullptr},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(frames[i].time - base);
+        glfwSetTime(frames[i].time);
+        testing::internal::CaptureStdout();
+        presentFrame();
+        const std::vector<std::string> out = lumetra::test::lines(testing::internal::GetCapturedStdout());
+        if (i == 0) {
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(out[0].rfind("FPS: ", 0), 0u);
+        } else if (frames[i].line == nullptr) {
+            EXPECT_TRUE(out.empty()) << out.front();
+        } else {
+            EXPECT_EQ(out, (std::vector<std::string>{frames[i].line}));
+        }
+    }
+    EXPECT_EQ(fps, 2.0f);
+    EXPECT_EQ(lastSecond, static_cast<int>(base) + 3);
+    EXPECT_EQ(frameCount, 1);
+}
+
+TEST_F(DrawTest, FrameTimeIsTheStepBetweenFrameStartsAndClearsTheMouseClaim) {
+    const double base = std::floor(glfwGetTime()) + 10.0;
+    glfwSetTime(base);
+    updateFrameTime();
+    int owner = 0;
+    mouseOwner = &owner;
+    glfwSetTime(base + 0.25);
+    updateFrameTime();
+    EXPECT_NEAR(deltaTime, 0.25f, 1e-3f);
+    EXPECT_NEAR(frameRate, 4.0f, 0.02f);
+    EXPECT_NEAR(currentFrame - lastFrame, deltaTime, 1e-6f);
+    EXPECT_EQ(mouseOwner, nullptr);
 }
 
 TEST_F(DrawTest, ClosingTheWindowEndsTheLoopCondition) {
