@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 #include "lumetra.h"
 #include "title.h"
 
@@ -57,6 +60,22 @@ void report(const std::string& what, const std::vector<double>& times) {
               << median(times) * 1000 << " ms over " << times.size() << " frames" << std::endl;
 }
 
+// With LUMETRA_BENCH_SHOTS set to a folder, one more frame is drawn and saved there as <name>.png, so that what a
+// phase measured can be looked at.
+void screenshot(const std::string& name) {
+    const char* dir = std::getenv("LUMETRA_BENCH_SHOTS");
+    if (dir == nullptr) return;
+    beginFrame();
+    renderFrame();
+    std::vector<unsigned char> pixels(static_cast<size_t>(screenWidth) * screenHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenWidth, screenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    stbi_write_png((std::string(dir) + "/" + name + ".png").c_str(), screenWidth, screenHeight, 3, pixels.data(),
+                   screenWidth * 3);
+    endFrame();
+}
+
 size_t trailParticles() {
     size_t n = 0;
     for (const SpaceObject& b : planets) n += b.trail.instances.size();
@@ -86,23 +105,28 @@ int main() {
     currentEnvelope = &title;
     runFrames(2);   // the information slide closes
     report("explorer at rest (start view)", runFrames(restSeconds));
+    screenshot("rest");
 
-    // Top speed: the slider at its maximum, 1,000,000 simulated seconds per second, and Earth picked with a click
-    // at the centre, so that the camera orbits it and the picture stays the same while the bodies move on.
-    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
-    simulateButton.pressed = true;
+    // Earth picked with a click at the centre; once the camera has arrived it orbits Earth and follows it, so that
+    // the picture stays the same while the bodies move on. Then top speed: the slider at its maximum, 1,000,000
+    // simulated seconds per second.
     cursorPos = lastCursorPos = vec2(400, 400);
     mousePressed[0] = true;
     runFrames(3);
-    std::cout << "BENCH orbiting " << (selectedPlanet >= 0 ? planets[selectedPlanet].name : "nothing") << std::endl;
-    const std::vector<double> first = runFrames(60);
+    std::cout << "BENCH orbiting " << (selectedPlanet >= 0 && !arriving ? planets[selectedPlanet].name : "nothing")
+              << std::endl;
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
+    simulateButton.pressed = true;
+    const std::vector<double> first = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
     report("explorer at top speed, first minute", first);
+    screenshot("top-speed");
     for (int minute = 1; minute + 1 < topMinutes && windowIsOpen(); ++minute) {
-        const std::vector<double> times = runFrames(60);
+        const std::vector<double> times = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
         std::cout << "BENCH   minute " << minute + 1 << ": median frame " << median(times) * 1000 << " ms, "
                   << trailParticles() << " trail particles" << std::endl;
     }
-    const std::vector<double> last = runFrames(60);
+    const std::vector<double> last = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
+    screenshot("top-speed-end");
     report("explorer at top speed, minute " + std::to_string(static_cast<int>(topMinutes)), last);
     std::cout << "BENCH trail particles in all: " << trailParticles() << std::endl;
     glfwTerminate();

@@ -44,7 +44,7 @@ float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
 
 vec3 flatten(vec3 v) { return glm::normalize(v * (vec3(1.0f) - camera.worldUp)); }
 
-// Label settings shared by the speed, frame-rate and frame-time labels.
+// Settings shared by the speed label and the two statistics labels: interface text in the 48-pixel font.
 void makeLabel(Quark& label) {
     label.setBool(0, true);
     label.setBool(1, false);
