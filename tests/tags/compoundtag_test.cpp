@@ -195,6 +195,8 @@ TEST(CompoundTag, EncodeOfNamesAndOfAnUnreadCompound) {
     EXPECT_EQ(never.encode(), (Bytes{0x0A, 0x00, 0x00, 0x00}));
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(never.nextIndex(TagBuffer(Bytes{}), 0), 1);
+    EXPECT_EQ(never.payload(), Bytes{0}) << "a compound's payload is its End byte alone";
+    EXPECT_EQ(never.getType(), TagType::Compound);
 
     CompoundTag longName;
     longName.name.assign(300, 'n');
