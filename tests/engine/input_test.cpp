@@ -170,6 +170,39 @@ TEST_F(InputTest, RepeatsRerunThePressActionAndReleaseRunsItsOwn) {
     EXPECT_EQ(calls, (std::vector<std::string>{"W", "W", "W", "release"}));
 }
 
+// No GLFW here, so no key has a printable name: the lines end with the word and its blank, and typing appends nothing.
+TEST_F(InputTest, KeyLinesNameTheActionAndRepeatsPrintNothing) {
+    printKeyEvents = true;
+    testing::internal::CaptureStdout();
+    onKey(nullptr, GLFW_KEY_A, 0, GLFW_PRESS, 0);
+    onKey(nullptr, GLFW_KEY_A, 0, GLFW_REPEAT, 0);
+    onKey(nullptr, GLFW_KEY_A, 0, GLFW_RELEASE, 0);
+    onKey(nullptr, GLFW_KEY_A, 0, 7, 0);
+    onKey(nullptr, GLFW_KEY_UNKNOWN, 0, GLFW_PRESS, 0);
+    printKeyEvents = false;
+    onKey(nullptr, GLFW_KEY_B, 0, GLFW_PRESS, 0);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Key 65 pressed ", "Key 65 released ", "Key 65 (has unkown action) "}));
+    EXPECT_FALSE(keys[GLFW_KEY_A]) << "an unknown action is not down";
+}
+
+TEST_F(InputTest, TypingBackspaceDropsOneByteAndStopsAtEmpty) {
+    typingEnabled = true;
+    typedText = "ab";
+    onKey(nullptr, GLFW_KEY_BACKSPACE, 0, GLFW_PRESS, 0);
+    EXPECT_EQ(typedText, "a");
+    onKey(nullptr, GLFW_KEY_BACKSPACE, 0, GLFW_REPEAT, 0);
+    EXPECT_EQ(typedText, "") << "a repeat types too";
+    onKey(nullptr, GLFW_KEY_BACKSPACE, 0, GLFW_PRESS, 0);
+    onKey(nullptr, GLFW_KEY_BACKSPACE, 0, GLFW_RELEASE, 0);
+    EXPECT_EQ(typedText, "");
+    typingEnabled = false;
+    typedText = "x";
+    onKey(nullptr, GLFW_KEY_BACKSPACE, 0, GLFW_PRESS, 0);
+    EXPECT_EQ(typedText, "x") << "nothing is collected while typing is off";
+    typedText.clear();
+}
+
 TEST_F(InputTest, QuitRequestEndsTheLoopConditionUntilCancelled) {
     requestQuit();
     EXPECT_TRUE(quitRequested);

@@ -2,6 +2,8 @@
 // Fonts are filled by hand here; loading real glyphs is covered by the drawing tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "lumetra.h"
@@ -219,6 +221,64 @@ TEST(CameraTest, OrbitEyeSitsBehindThePositionAtTheDistance) {
     c.distance = 2.0f;
     const vec4 eyeInView = c.viewMatrix() * vec4(-2.0f * c.front, 1.0f);
     expectNear(eyeInView, vec4(0, 0, 0, 1));
+}
+
+TEST(CameraTest, BasisFollowsYawAndPitch) {
+    Camera c(vec3(0), vec3(0, 1, 0), 0.0f, 30.0f);   // looking along +x, 30 degrees up
+    const float s = 0.5f, k = std::sqrt(3.0f) / 2.0f;
+    expectNear(vec4(c.front, 0), vec4(k, s, 0, 0));
+    expectNear(vec4(c.right, 0), vec4(0, 0, 1, 0));
+    expectNear(vec4(c.up, 0), vec4(-s, k, 0, 0));
+    expectNear(vec4(c.left, 0), vec4(0, 0, -1, 0));
+    expectNear(vec4(c.down, 0), vec4(s, -k, 0, 0));
+    expectNear(vec4(c.back, 0), vec4(-k, -s, 0, 0));
+}
+
+TEST(CameraTest, KeyboardMovesAlongTheBasisByDirection) {
+    struct Case { int direction; bool flat; vec3 step; };
+    // Looking along +x and 30 degrees up; speed 2.5, one second, fov 90: a step of 2.5 units.
+    const float s = 0.5f, k = std::sqrt(3.0f) / 2.0f, v = 2.5f;
+    const Case cases[] = {
+        {0, false, v * vec3(k, s, 0)},  {1, false, -v * vec3(k, s, 0)}, {2, false, v * vec3(0, 0, -1)},
+        {3, false, v * vec3(0, 0, 1)},  {4, false, v * vec3(-s, k, 0)}, {5, false, -v * vec3(-s, k, 0)},
+        {0, true, v * vec3(1, 0, 0)},   {1, true, v * vec3(-1, 0, 0)},  {2, true, v * vec3(0, 0, -1)},
+        {3, true, v * vec3(0, 0, 1)},   {4, true, v * vec3(0, 1, 0)},   {5, true, v * vec3(0, -1, 0)},
+        {6, false, vec3(0)},
+    };
+    deltaTime = 1.0f;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << t.direction << (t.flat ? " flat" : ""));
+        Camera c(vec3(0), vec3(0, 1, 0), 0.0f, 30.0f);
+        c.fov = 90.0f;
+        c.flat = t.flat;
+        c.keyboardMove(t.direction);
+        expectNear(vec4(c.position, 0), vec4(t.step, 0));
+    }
+    Camera narrow(vec3(0), vec3(0, 1, 0), 0.0f, 0.0f);
+    narrow.fov = 45.0f;
+    narrow.keyboardMove(0);
+    EXPECT_NEAR(narrow.position.x, 1.25f, 1e-5f) << "half the field of view, half the step";
+    deltaTime = 0.0f;
+}
+
+TEST(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
+    resetDrawState();
+    Camera saved = camera;
+    camera.yaw = 0.0f;   // looking along +x: left is (0, 0, -1), back is (-1, 0, 0)
+    camera.updateVectors();
+    const mat4 model = transform(vec3(3, 0, 0), vec3(2), vec3(0), mat4(1.0f));
+    const mat4 P = glm::perspective(glm::radians(camera.fov), 1.0f, 0.05f, 100.0f);
+    const mat4 V = camera.viewMatrix();
+    billboard = false;
+    expectNear(modelViewProjection(model), P * V * model);
+    billboard = true;
+    const mat4 turned = modelViewProjection(model);
+    expectNear(turned * vec4(1, 0, 0, 1), P * V * vec4(3, 0, -2, 1));
+    expectNear(turned * vec4(0, 0, 1, 1), P * V * vec4(1, 0, 0, 1));
+    billboard = false;
+    expectNear(projectThroughParent(vec4(1, 2, 3, 1)), P * V * vec4(1, 2, 3, 1));
+    camera = saved;
+    resetDrawState();
 }
 
 TEST(CameraTest, FlatKeyboardMovementStaysHorizontal) {
