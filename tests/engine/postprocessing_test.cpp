@@ -383,6 +383,19 @@ TEST_F(PostProcessingTest, ResizeRespecifiesEveryTargetAndKeepsThemComplete) {
     EXPECT_LE(largestDifference(readWindow().at(700, 700), bytes(vec3(0.02f, 0.5f, 0.98f))), 1);
 }
 
+TEST_F(PostProcessingTest, FramebufferSizeEventsResizeTheTargetsOnlyWhileSwitchedOn) {
+    postProcessing = false;
+    onFramebufferSize(nullptr, 320, 200);
+    EXPECT_EQ(textureSize(sceneTexture, GL_TEXTURE_2D), glm::ivec2(W, H)) << "switched off: the targets stay";
+    postProcessing = true;
+    onFramebufferSize(nullptr, 320, 200);
+    EXPECT_EQ(glm::ivec2(screenWidth, screenHeight), glm::ivec2(320, 200));
+    EXPECT_EQ(textureSize(sceneTexture, GL_TEXTURE_2D), glm::ivec2(320, 200));
+    EXPECT_EQ(textureSize(multisampleTexture, GL_TEXTURE_2D_MULTISAMPLE), glm::ivec2(320, 200));
+    onFramebufferSize(nullptr, W, H);
+    EXPECT_EQ(textureSize(bloomTexture, GL_TEXTURE_2D), glm::ivec2(W, H));
+}
+
 // The screen quad is wound clockwise and the window's depth buffer is never cleared while the chain runs: a scene
 // that leaves depth testing and culling on must still see its composite, frame after frame, and get both back on.
 TEST_F(PostProcessingTest, CompositeIgnoresDepthTestAndCullingLeftOnByTheScene) {
