@@ -128,7 +128,8 @@ void ButtonQuark::draw() {
     modelMatrix = transform(position - vec3(0.0f, scale.y * 0.25f, 0.0f), scale, rotation, mat4(1.0f));
     std::string label = getString(0);
     std::string font = getString(1);
-    drawText(label, font.c_str(), static_cast<GLuint>(getInt(0)), getVec4(0), layer, 6, 0.0f, 0.0f);
+    // The label is plain colour: int 0 textures no part of a button.
+    drawText(label, font.c_str(), 0, getVec4(0), layer, 6, 0.0f, 0.0f);
 
     if (flash != 0) --flash;
 }

@@ -221,6 +221,23 @@ TEST(ButtonQuark, LabelIsDrawnInTheLabelColour) {
     for (int y = 100; y < 200; y += 2)
         for (int x = 100; x < 400; x += 2) lit += target.at(x, y).r > 0.5f;
     EXPECT_GT(lit, 100);
+
+    // Int property 0 does not texture the label: a black texture there leaves the label white.
+    GLuint black = 0;
+    const unsigned char texel[4] = {0, 0, 0, 255};
+    glGenTextures(1, &black);
+    glBindTexture(GL_TEXTURE_2D, black);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    b.setInt(0, static_cast<int>(black));
+    target.clear(vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    b.draw();
+    int litOverTexture = 0;
+    for (int y = 100; y < 200; y += 2)
+        for (int x = 100; x < 400; x += 2) litOverTexture += target.at(x, y).r > 0.5f;
+    EXPECT_EQ(litOverTexture, lit);
+    glDeleteTextures(1, &black);
 }
 
 }  // namespace
