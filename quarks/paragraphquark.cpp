@@ -101,7 +101,7 @@ void ParagraphQuark::render() {
         else if (alignment == 2) x = width / 2.0f - tw / 2.0f;
         const double y = -fontSize / 2.0 + static_cast<double>(i) * lineHeight;
         modelMatrix = rectTransform(x, static_cast<float>(y), width, fontSize * 1.5f, rotation, mat4(1.0f));
-        drawText(lines[i], font.c_str(), static_cast<GLuint>(getInt(0)), getVec4(0), 0.0f, 6, 0.0f, 0.0f);
+        drawText(lines[i], font.c_str(), 0, getVec4(0), 0.0f, 6, 0.0f, 0.0f);   // plain text colour, no texture
         x = lines[i].find('\n') != std::string::npos ? getFloat(4) : 0.0f;
     }
     upToDate = true;

@@ -64,3 +64,69 @@ TEST(ParagraphQuark, TextIsDrawnInsideItsBoxFirstLineOnTop) {
 }
 
 }  // namespace
+
+// Where a short line stands across its box, by alignment and indent: the dark columns of its row.
+TEST(ParagraphQuark, AlignmentPlacesEachLineAcrossTheBox) {
+    struct Case {
+        const char* what;
+        int alignment;
+        float indent;
+        int left, right;   // the span of the text is expected within these window columns
+    };
+    // Box from x 100 to 500; "abc" at 24 px is some 35 pixels wide.
+    const Case cases[] = {
+        {"left", 1, 0, 100, 150},
+        {"left after the indent", 1, 100, 200, 250},
+        {"right", 2, 0, 450, 500},
+        {"right ignores the indent", 2, 100, 450, 500},
+        {"centred", 0, 0, 270, 330},
+        {"centred, shifted right by the indent", 0, 100, 370, 430},
+    };
+    for (const Case& c : cases) {
+        Capture target;
+        target.clear(vec4(1, 1, 1, 1));
+        ParagraphQuark p(vec3(100.0f, 200.0f, 0.0f), "abc", 400, 24, c.indent, "arial");
+        p.setInt(7, c.alignment);
+        p.draw();
+        int first = -1, last = -1;
+        for (int x = 80; x < 520; ++x) {
+            bool dark = false;
+            for (int y = 200; y < 248 && !dark; ++y) dark = target.at(x, y).r < 0.5f;
+            if (dark) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        ASSERT_GE(first, 0) << c.what << ": no text drawn";
+        EXPECT_GE(first, c.left) << c.what;
+        EXPECT_LE(last, c.right) << c.what;
+        EXPECT_GT(last - first, 20) << c.what;
+    }
+}
+
+// The lines are drawn in the text colour alone: int property 0 does not texture them.
+TEST(ParagraphQuark, TextColourIsNotTexturedByIntPropertyZero) {
+    Capture target;
+    target.clear(vec4(1, 1, 1, 1));
+    GLuint black = 0;
+    const unsigned char texel[4] = {0, 0, 0, 255};
+    glGenTextures(1, &black);
+    glBindTexture(GL_TEXTURE_2D, black);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ParagraphQuark p(vec3(100.0f, 200.0f, 0.0f), "MMMM", 300, 24, 0, "arial");
+    p.setVec4(0, vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    p.setInt(0, static_cast<int>(black));
+    p.draw();
+    int red = 0, dark = 0;
+    for (int y = 200; y < 248; ++y)
+        for (int x = 100; x < 400; x += 2) {
+            const vec4 c = target.at(x, y);
+            red += c.r > 0.8f && c.g < 0.2f;
+            dark += c.r < 0.2f && c.g < 0.2f;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(dark, 0);
+    glDeleteTextures(1, &black);
+}
