@@ -168,6 +168,14 @@ TEST(Quark, PlainQuarkDrawsItsColourOverItsQuad) {
     EXPECT_TRUE(colourNear(target.at(240, 315), vec4(1.0f, 0.0f, 0.0f, 1.0f)));
     EXPECT_TRUE(colourNear(target.at(260, 300), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
     EXPECT_TRUE(colourNear(target.at(200, 330), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+
+    // The draw takes the quark's index count: 3 of the quad's 6 indices give its first triangle only, the one
+    // with the corner (-1, 1), at the bottom left in window pixels.
+    target.clear(vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    q.setVAO(quadVao, 3);
+    q.draw();
+    EXPECT_TRUE(colourNear(target.at(160, 316), vec4(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(colourNear(target.at(240, 284), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
 }
 
 }  // namespace
