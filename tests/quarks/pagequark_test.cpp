@@ -158,6 +158,31 @@ TEST(PageQuark, ScrollingMovesTheContentThatThePageShows) {
     EXPECT_TRUE(colourNear(target.at(300, 320), vec4(0, 0, 0, 1)));
 }
 
+TEST(PageQuark, StylesChooseTheBackground) {
+    input::releaseAll();
+    struct Case {
+        const char* what;
+        int style;
+        bool centreFilled;   // the background covers the centre
+        bool edgeDrawn;      // something is drawn 1 px inside the straight top edge
+    };
+    const Case cases[] = {
+        {"plain", 0, true, true},
+        {"textured", 1, true, true},
+        {"outline", 3, false, true},
+        {"none", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        Capture target;
+        PageQuark page(vec3(100.0f, 100.0f, 0.0f), vec3(400.0f, 300.0f, 0.0f), vec3(400.0f, 300.0f, 0.0f));
+        page.style = c.style;
+        page.setVec4(0, vec4(1.0f));
+        page.draw();
+        EXPECT_EQ(target.at(300, 250).r > 0.3f, c.centreFilled) << c.what;
+        EXPECT_EQ(target.at(300, 100).r > 0.3f, c.edgeDrawn) << c.what;
+    }
+}
+
 TEST(PageQuark, EmptyContentShowsNoQuadOverTheBackground) {
     input::releaseAll();
     Capture target;

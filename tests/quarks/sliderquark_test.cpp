@@ -127,6 +127,28 @@ TEST(SliderQuark, ShortClickOnTheTrackJumpsTheKnobOnRelease) {
     input::releaseAll();
 }
 
+TEST(SliderQuark, VerticalSliderJumpsAlongY) {
+    input::releaseAll();
+    SliderQuark s(vec3(10.0f, 0.0f, 0.0f), vec3(20.0f, 200.0f, 0.0f), 0.0, 100.0, 0.0, false);
+    EXPECT_FLOAT_EQ(s.getFloat(2), 10.0f);   // the half thickness across a vertical track is scale.x
+    input::moveTo(20.0f, 150.0f);
+    input::leftDown();
+    for (int i = 0; i < 2; ++i) {
+        s.update();
+        input::endFrame();
+    }
+    input::leftUp();
+    s.update();
+    EXPECT_FLOAT_EQ(s.knob.minCorner.y, 140.0f);
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.y, 160.0f);
+    EXPECT_FLOAT_EQ(s.knob.minCorner.x, 10.0f);   // nothing moves across the track
+    EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 30.0f);
+    input::endFrame();
+    s.update();
+    EXPECT_NEAR(s.value, 140.0 / 180.0 * 100.0, 1e-3);
+    input::releaseAll();
+}
+
 TEST(SliderQuark, LongHoldOnTheTrackGlidesTowardTheCursor) {
     input::releaseAll();
     SliderQuark s(vec3(0.0f), vec3(1000.0f, 20.0f, 0.0f), 0.0, 100.0, 100.0, true);
