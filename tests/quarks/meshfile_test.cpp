@@ -27,7 +27,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The Part's merge as written: every corner compared with every distinct vertex so far. The reference the
+// The plain merge: every corner compared with every distinct vertex so far. The reference the
 // hash-indexed merge must match exactly.
 ObjMesh quadraticMerge(const ObjLists& lists) {
     ObjMesh mesh;
