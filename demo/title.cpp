@@ -229,13 +229,15 @@ void Title::update() {
     speedLabel.setString(0, speedText(speedSlider.value));
 
     // 3. Information slide.
-    const double E = infoSlideFrom.ease(infoAnim, infoSlideTo);
+    // The slide's eased value, evaluated afresh wherever it is used (infoAnim changes in between).
+    auto infoEased = [] { return infoSlideFrom.ease(infoAnim, infoSlideTo); };
+    const double E = infoEased();
     if (infoAnim == 0) infoButton.setPosition(vec3(static_cast<float>(s / 2 - 20), H - 100, 0));
     else infoButton.setPosition(vec3(static_cast<float>(E * 410 + 30), H - 100, 0));
     infoButton.update();
     infoAnim += infoButton.pressed ? deltaTime : -deltaTime;
     infoAnim = std::max(std::min(infoAnim, 1.0f), 0.0f);
-    infoPage.position.x = static_cast<float>(E * 410 - 200);
+    infoPage.position.x = static_cast<float>(infoEased() * 410 - 200);
     infoPage.update();
 
     // 4. Simulation.
@@ -276,8 +278,9 @@ void Title::update() {
         if (mouseHeld[2] && !isCursorCaptured()) captureCursor();
         else if (!mouseHeld[2] && isCursorCaptured()) releaseCursor();
         const double f = easyViewButton.pressed ? 0.001 : 0.00001;
+        const double shift = infoEased();
         auto target = [&](float d) {
-            return vec3(P.position * kWorldScale) + camera.left * static_cast<float>(E * d * 0.5);
+            return vec3(P.position * kWorldScale) + camera.left * static_cast<float>(shift * d * 0.5);
         };
         if (arriving) {
             // The blend factor 0.75 + deltaTime reaches 1 at a frame of 0.25 s; beyond that it would push the camera
