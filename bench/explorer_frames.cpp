@@ -22,6 +22,27 @@ public:
     void draw() override {}
 };
 
+// The explorer with the time of each update recorded: the simulation, the sort and the picking, without drawing.
+class TimedScene : public Envelope {
+public:
+    explicit TimedScene(Title& title) : title(title) {}
+    void update() override {
+        const double start = glfwGetTime();
+        title.update();
+        updateTimes.push_back(glfwGetTime() - start);
+    }
+    void lateUpdate() override { title.lateUpdate(); }
+    void draw() override { title.draw(); }
+
+    Title& title;
+    std::vector<double> updateTimes;   // seconds per update since the last take()
+    std::vector<double> take() {
+        std::vector<double> t;
+        t.swap(updateTimes);
+        return t;
+    }
+};
+
 double setting(const char* name, double fallback) {
     const char* v = std::getenv(name);
     return v != nullptr ? std::atof(v) : fallback;
@@ -102,7 +123,8 @@ int main() {
     report("window drawing nothing", runFrames(restSeconds));
 
     Title title;
-    currentEnvelope = &title;
+    TimedScene timed(title);
+    currentEnvelope = &timed;
     runFrames(2);   // the information slide closes
     report("explorer at rest (start view)", runFrames(restSeconds));
     screenshot("rest");
@@ -117,17 +139,21 @@ int main() {
               << std::endl;
     speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
     simulateButton.pressed = true;
+    timed.take();
     const std::vector<double> first = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
     report("explorer at top speed, first minute", first);
+    std::cout << "BENCH   its median update " << median(timed.take()) * 1000 << " ms" << std::endl;
     screenshot("top-speed");
     for (int minute = 1; minute + 1 < topMinutes && windowIsOpen(); ++minute) {
         const std::vector<double> times = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
-        std::cout << "BENCH   minute " << minute + 1 << ": median frame " << median(times) * 1000 << " ms, "
-                  << trailParticles() << " trail particles" << std::endl;
+        std::cout << "BENCH   minute " << minute + 1 << ": median frame " << median(times) * 1000
+                  << " ms, median update " << median(timed.take()) * 1000 << " ms, " << trailParticles()
+                  << " trail particles" << std::endl;
     }
     const std::vector<double> last = runFrames(setting("LUMETRA_BENCH_MINUTE_SECONDS", 60));
     screenshot("top-speed-end");
     report("explorer at top speed, minute " + std::to_string(static_cast<int>(topMinutes)), last);
+    std::cout << "BENCH   its median update " << median(timed.take()) * 1000 << " ms" << std::endl;
     std::cout << "BENCH trail particles in all: " << trailParticles() << std::endl;
     glfwTerminate();
     return 0;
