@@ -113,7 +113,7 @@ Canvas moonTexture() {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             const float u = (x + 0.5f) / c.width, v = (y + 0.5f) / c.height;
-            float value = 0.2f + (fractalNoise(u, v, 5, 0.5f, 4, 301u) - 0.55f) * 4.0f;
+            float value = 0.2f + (fractalNoise(u, v, 5, 0.5f, 4, 301u) - 0.5f) * 4.0f;
             for (const Crater& k : craters) {
                 float du = std::fabs(u - k.u);
                 du = std::min(du, 1 - du);  // the texture wraps around in u

@@ -299,6 +299,28 @@ TEST_F(ExplorerTest, NearestOfOverlappingBodiesIsPicked) {
     click(400, 400);
     ASSERT_NE(selectedPlanet, -1);
     EXPECT_EQ(planets[selectedPlanet].name, "moon");
+    frames(150);
+    screenshot("orbit-moon");
+}
+
+// Away from the top and bottom edges, in free flight and with the panel closed, the bars and the icon withdraw;
+// the cursor near an edge brings them back.
+TEST_F(ExplorerTest, BarsWithdrawAwayFromTheEdgesAndComeBackNearThem) {
+    moveCursor(400, 400);
+    frames(240);
+    EXPECT_EQ(iconAnim, 0.0f);
+    EXPECT_FLOAT_EQ(modeIcon.scale.x, 45);
+    EXPECT_FLOAT_EQ(modeIcon.getVec4(1).a, 0.15f);
+    EXPECT_FLOAT_EQ(simulateButton.position.y, 800 + 40);
+    EXPECT_FLOAT_EQ(easyViewButton.position.y, -40);
+    EXPECT_FLOAT_EQ(infoButton.position.x, -20);
+    moveCursor(400, 790);
+    frames(70);
+    EXPECT_FLOAT_EQ(modeIcon.scale.x, 60);
+    EXPECT_FLOAT_EQ(modeIcon.position.x, 800 - 60);
+    EXPECT_FLOAT_EQ(simulateButton.position.y, 800 - 75 + 40);
+    EXPECT_FLOAT_EQ(easyViewButton.position.y, 75 - 40);
+    EXPECT_FLOAT_EQ(infoButton.position.x, 30);
 }
 
 double moonDistance() {
