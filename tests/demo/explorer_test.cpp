@@ -36,6 +36,24 @@ TEST_F(ExplorerTest, StartShowsEarthAsRoundDiscOfOneDiameter) {
     EXPECT_LT(brightness(pixelAt(image, 400, int(400 + radius * 1.45f))), 0.05f) << "space beyond the shells";
 }
 
+// A quarter turn of Earth moves its land and clouds across the disc; the disc itself stays where it is.
+TEST_F(ExplorerTest, LandAndCloudsScrollWithEarthsRotation) {
+    frames(70);
+    const std::vector<unsigned char> before = readWindow();
+    planets[indexOf("Earth")].rotation.x += 0.25f;
+    frame();
+    const std::vector<unsigned char> after = readWindow();
+    int changed = 0, samples = 0;
+    for (int x = 300; x <= 500; x += 4) {
+        for (int y = 300; y <= 500; y += 4) {
+            ++samples;
+            if (glm::distance(pixelAt(before, x, y), pixelAt(after, x, y)) > 0.2f) ++changed;
+        }
+    }
+    EXPECT_GT(changed, samples / 4) << "the surface moved";
+    EXPECT_LT(glm::distance(pixelAt(before, 400, 400 + 150), pixelAt(after, 400, 400 + 150)), 0.05f) << "the shells";
+}
+
 TEST_F(ExplorerTest, InnerBodiesShowAtTheirRealDistance) {
     frames(70);
     look(vec3(1000, 0, 1500), vec3(1000, 0, 0));
