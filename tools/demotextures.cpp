@@ -1,7 +1,7 @@
 // Draws the textures that the explorer opens: the disc shape of the bodies, Earth's land and clouds, the Moon's
 // surface and the two camera-mode icons. Run from the repository root (or pass the folder): demotextures [res/textures]
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-struct Canvas {
-    int width;
-    int height;
-    std::vector<uint8_t> rgba;  // row 0 is the top row of the file
-
-    Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-
-    void set(int x, int y, float r, float g, float b, float a) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        const float c[4] = {r, g, b, a};
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
-    }
-
-    // A distance value in the red, green and blue channels, opaque: how the layer programs read their masks.
-    void setValue(int x, int y, float v) { set(x, y, v, v, v, 1.0f); }
-};
 
 // Integer hash of a lattice point, the same on every run.
 float hash(int x, int y, uint32_t seed) {
@@ -187,15 +170,6 @@ float orbitShape(float x, float y) {
     const float head[6] = {30, 98, 40, 82, 48, 100};
     float h = std::min(triangleDistance(x, y, head), triangleDistance(x, y, {30, 98, 48, 100, 40, 82}));
     return std::min(d, h);
-}
-
-bool save(const std::string& path, const Canvas& c) {
-    if (!stbi_write_png(path.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
-        std::cout << "Could not write " << path << std::endl;
-        return false;
-    }
-    std::cout << "Wrote " << path << std::endl;
-    return true;
 }
 
 }  // namespace

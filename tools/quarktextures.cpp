@@ -1,7 +1,7 @@
 // Draws the textures that the quark elements open: the button and slider surfaces and the soft disc of particles.
 // Run from the repository root (or pass the output folder): quarktextures [res/textures]
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,20 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct Canvas {
-    int width;
-    int height;
-    std::vector<uint8_t> rgba;  // row 0 is the top row of the file
-
-    Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-
-    void set(int x, int y, float r, float g, float b, float a) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        const float c[4] = {r, g, b, a};
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
-    }
-};
 
 // A small integer hash, so the grain of the surfaces is the same on every run.
 float grain(int x, int y) {
@@ -73,15 +59,6 @@ Canvas circleDistTexture() {
             c.set(x, y, v, v, v, 1.0f);
         }
     return c;
-}
-
-bool save(const std::string& path, const Canvas& c) {
-    if (!stbi_write_png(path.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
-        std::cout << "Could not write " << path << std::endl;
-        return false;
-    }
-    std::cout << "Wrote " << path << std::endl;
-    return true;
 }
 
 }  // namespace
