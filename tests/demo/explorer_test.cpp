@@ -258,6 +258,53 @@ TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {
     EXPECT_EQ(infoParagraph.getString(0), "Click on another planet to learn about it!");
 }
 
+// Orbiting Earth: a click on Earth itself changes nothing; a click on the Moon drops Earth and picks the Moon in the
+// same frame, the camera starting its flight from the former orbit eye. The Moon's orbit distance, below 0.1, is
+// raised to 0.1 by the wheel step of the frame after the arrival.
+TEST_F(ExplorerTest, ClickOnAnotherBodyWhileOrbitingSwitchesToItInOneFrame) {
+    frames(70);
+    click(400, 400);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    for (int n = 0; arriving && n < 600; ++n) frame();
+    ASSERT_FALSE(arriving);
+    // Look down at Earth from above the line to the Moon, which then shows about 270 pixels above Earth's centre,
+    // beyond Earth's disc of about 230 pixels' radius.
+    camera.yaw = 0;
+    camera.pitch = -35;
+    camera.updateVectors();
+    frame();
+    const vec3 orbitPosition = camera.position;
+    const float orbitDistance = camera.distance;
+
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "Earth") << "a click on the selected body keeps it";
+    EXPECT_FALSE(arriving);
+    EXPECT_EQ(camera.position, orbitPosition);
+    EXPECT_EQ(camera.distance, orbitDistance);
+    frame();
+
+    vec2 moon;
+    ASSERT_TRUE(screenPosition("moon", moon));
+    ASSERT_LT(moon.y, 400 - 240) << "the Moon clear of Earth's disc";
+    const vec3 eye = camera.position - camera.front * camera.distance;
+    click(moon.x, moon.y);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "moon");
+    EXPECT_TRUE(arriving);
+    EXPECT_EQ(camera.mode, 0);
+    EXPECT_FALSE(camera.flat);
+    EXPECT_LT(glm::distance(camera.position, eye), 1e-4f) << "the flight starts at the former orbit eye";
+    EXPECT_EQ(modeIcon.getInt(0), static_cast<int>(loadTexture("res/textures/orbit.png", GL_LINEAR, GL_REPEAT)));
+    EXPECT_EQ(infoParagraph.getString(0), "This is a planet");
+
+    for (int n = 0; arriving && n < 600; ++n) frame();
+    ASSERT_FALSE(arriving);
+    EXPECT_FLOAT_EQ(camera.distance, 3475 * 0.00001f);
+    frame();
+    EXPECT_FLOAT_EQ(camera.distance, 0.1f);
+}
+
 TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
     frames(70);
     click(400, 400);
