@@ -98,6 +98,14 @@ TEST(Keyframe, CurvesAtChosenTimes) {
         // Elastic: period 0.3, shift 0.075, so the wave's phase is a multiple of pi/6 at these times.
         {"elastic out at 0.1", EaseType::Elastic, EaseMode::Out, 0.1, 1 + 0.5 * 0.5},
         {"elastic in at 0.9", EaseType::Elastic, EaseMode::In, 0.9, -0.5 * 0.5},
+        // Elastic in-out: period 0.45, shift 0.1125, amplitude 2^-5 at u = 0.5 and 1.5; the phases are -130 and
+        // 310 degrees.
+        {"elastic in-out at a quarter", EaseType::Elastic, EaseMode::InOut, 0.25, 0.5 * 0.03125 * 0.76604444},
+        {"elastic in-out at three quarters", EaseType::Elastic, EaseMode::InOut, 0.75, 1 - 0.5 * 0.03125 * 0.76604444},
+        // Back in-out: overshoot 1.70158 * 1.525 = 2.5949094.
+        {"back in-out at a quarter", EaseType::Back, EaseMode::InOut, 0.25, 0.5 * 0.25 * (3.5949094 * 0.5 - 2.5949094)},
+        {"back in-out at three quarters", EaseType::Back, EaseMode::InOut, 0.75,
+         0.5 * (0.25 * (-3.5949094 * 0.5 + 2.5949094) + 2)},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(zeroAtZero(c.type, c.mode).ease(c.t, oneAtOne), c.expected, 2e-6) << c.what;
