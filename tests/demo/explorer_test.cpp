@@ -207,6 +207,15 @@ TEST_F(ExplorerTest, MovementKeysPushTheFreeCameraInItsPlane) {
     keys.assign(keys.size(), false);
 }
 
+TEST_F(ExplorerTest, EscapeClosesTheWindowAtTheStartOfTheNextFrame) {
+    ASSERT_TRUE(windowIsOpen());
+    keys[256] = true;
+    frame();
+    keys[256] = false;
+    EXPECT_FALSE(windowIsOpen());
+    glfwSetWindowShouldClose(window, GLFW_FALSE);   // the window stays for the tests after this one
+}
+
 TEST_F(ExplorerTest, SpeedLabelShowsWholeSimulatedSecondsPerSecond) {
     struct Case { double value; const char* text; };
     const Case cases[] = {{1.4, "1"}, {1.41421, "2"}, {10, "100"}, {100, "10000"}, {1, "1"}, {0, "0"}};
