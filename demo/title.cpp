@@ -54,7 +54,8 @@ void makeLabel(Quark& label) {
 
 mat4 worldScale() { return transform(vec3(0.0f), vec3(static_cast<float>(kWorldScale)), vec3(0.0f), mat4(1.0f)); }
 
-// The speed label: value^2 * 100 simulated seconds per second, rounded to hundredths and shown as a whole number.
+// The speed label: value^2 (the simulation runs value^2 * 100 simulated seconds per second), rounded to
+// hundredths and then cut to a whole number, so 1.99999 shows 2 and 1.96 shows 1.
 std::string speedText(double v) {
     const long long hundredths = std::llround(v * v * 100);
     return std::to_string(static_cast<int>(hundredths / 100));

@@ -30,7 +30,7 @@ extern ButtonQuark simulateButton;           // toggle: the simulation runs whil
 extern ButtonQuark easyViewButton;           // toggle: bodies drawn and picked 30 times their size
 extern ButtonQuark infoButton;               // toggle: opens and closes the information slide
 extern SliderQuark speedSlider;              // simulation speed: value^2 * 100 simulated seconds per second
-extern Quark speedLabel;                     // the speed as a whole number of simulated seconds per second
+extern Quark speedLabel;                     // value^2 of the slider as a whole number (x100 s per second)
 extern Quark modeIcon;                       // free flight or orbit icon, top right
 extern Quark fpsLabel;                       // frames counted in the last second (F3)
 extern Quark frameRateLabel;                 // reciprocal of the last frame time (F3)
