@@ -314,6 +314,21 @@ TEST_F(ExplorerTest, ClickOnAnotherBodyWhileOrbitingSwitchesToItInOneFrame) {
     EXPECT_FLOAT_EQ(camera.distance, 0.1f);
 }
 
+// With Easy View on, bodies are 30 times their size, and the orbit keeps a thousandth of a diameter in units
+// (100 times the plain orbit distance) so that the enlarged body fits the view.
+TEST_F(ExplorerTest, EasyViewOrbitsAtAHundredTimesTheDistance) {
+    easyViewButton.pressed = true;
+    frames(70);
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    EXPECT_EQ(planets[selectedPlanet].name, "Earth");
+    for (int n = 0; arriving && n < 900; ++n) frame();
+    ASSERT_FALSE(arriving);
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.001f);
+    frame();
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.001f) << "above the wheel's floor of 0.1";
+}
+
 TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
     frames(70);
     click(400, 400);
