@@ -207,6 +207,40 @@ TEST_F(BodyTest, LayersAreScaledAndScrolledWithoutChangingTheStoredOnes) {
     EXPECT_EQ(b.layers[0].mat4s[0], mat4(1.0f));
 }
 
+// A body whose centre lies between the eye and the near plane draws none of its layers, even though the layer
+// program would keep them inside the clip volume; just beyond the near plane it is drawn.
+TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
+    const float savedNear = nearPlane;
+    nearPlane = 0.025f;
+    Quark layer(vec3(0.0f), 0.0f, vec3(1, 0.476f, 1), vec3(0.0f));
+    layer.setBool(2, true);
+    layer.setInt(6, 1);
+    layer.setFloat(0, 0.2f);
+    layer.setFloat(1, 0.0f);
+    layer.setBool(1, false);
+    layer.setInt(5, static_cast<int>(loadShader("res/shaders/planet.shader")));
+    layer.setInt(3, static_cast<int>(colorTexture(vec4(1.0f))));
+    layer.setVec4(0, vec4(1, 0, 0, 1));
+    struct Case { double depthKm; bool drawn; };
+    for (const Case c : {Case{3000, true}, Case{2500, false}, Case{2000, false}}) {
+        SpaceObject b(dvec3(0, 0, -c.depthKm), 100, 1, dvec3(0.0), vec3(0), vec3(0));
+        b.layers.push_back(layer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
+        b.draw();
+        resetDrawState();
+        unsigned char pixel[3] = {0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(400, 400, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0] > 128, c.drawn) << c.depthKm << " km in front of the eye";
+    }
+    nearPlane = savedNear;
+}
+
 // The hit region is one diameter across: a body 200 pixels wide at the centre of the view.
 TEST_F(BodyTest, HitRegionIsTheDiscOfOneDiameter) {
     SpaceObject b(dvec3(0, 0, -1e5), 200 * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));
