@@ -5,20 +5,31 @@
 #include "lumetra.h"
 #include "meshfile.h"
 
-void Quark::loadObj(std::string path) {
-    ObjMesh mesh;
-    if (!readObjFile(path, mesh))
-        return;
+namespace {
+
+// A new vertex array with the vertex floats and indices in buffers of their own; it is left bound so that the
+// caller can describe the attributes.
+GLuint uploadMesh(const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
     const GLuint vao = makeVertexArray();
     const GLuint vertexBuffer = makeVertexBuffer();
     const GLuint indexBuffer = makeIndexBuffer();
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return vao;
+}
+
+}  // namespace
+
+void Quark::loadObj(std::string path) {
+    ObjMesh mesh;
+    if (!readObjFile(path, mesh))
+        return;
+    const GLuint vao = uploadMesh(mesh.vertices, mesh.indices);
     const int count = static_cast<int>(mesh.indices.size());
     logLine(count);
     vertexAttribute(0, 4, meshVertexFloats, 0);
@@ -33,16 +44,7 @@ void Quark::loadQrk(std::string path) {
     QrkFile file;
     if (!readQrkFile(path, file))
         return;
-    const GLuint vao = makeVertexArray();
-    const GLuint vertexBuffer = makeVertexBuffer();
-    const GLuint indexBuffer = makeIndexBuffer();
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(file.vertexData.size() * sizeof(float)),
-                 file.vertexData.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(file.indices.size() * sizeof(uint32_t)),
-                 file.indices.data(), GL_STATIC_DRAW);
+    const GLuint vao = uploadMesh(file.vertexData, file.indices);
     const int stride = static_cast<int>(file.stride());
     int offset = 0;
     for (const QrkAttribute& attribute : file.attributes) {
