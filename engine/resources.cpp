@@ -352,23 +352,10 @@ GLuint beginPixelTarget(int width, int height, GLint filter) {
         ShaderSource source = parseShaderFile("res/shaders/colorstexture.shader");
         colorsProgram = createShaderProgram(source.vertex, source.fragment);
     }
-    GLuint framebuffer = 0, texture = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // A new W x H RGBA texture in a framebuffer of its own, bound, with the viewport on it and cleared transparent.
+    GLuint texture = 0;
+    makeFramebufferTexture(texture, width, height, filter, GL_RGBA);
     glUseProgram(colorsProgram);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     if (colorsQuad == 0) {
         static const float quad[16] = {-1, 1, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0, 1, -1, 1, 0};
         colorsQuad = makeVertexArray();
