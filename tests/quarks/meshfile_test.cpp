@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratchfolder.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -70,27 +72,9 @@ void expectSameMesh(const ObjMesh& a, const ObjMesh& b) {
     EXPECT_EQ(a.indices, b.indices);
 }
 
-class MeshFileTest : public ::testing::Test {
+class MeshFileTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("lumetra-meshfile-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string file(const std::string& name, const std::string& contents) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << contents;
-        return path;
-    }
-    std::string file(const std::string& name, const std::vector<unsigned char>& bytes) {
-        return file(name, std::string(bytes.begin(), bytes.end()));
-    }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-
-    fs::path folder;
+    MeshFileTest() : ScratchFolderTest("lumetra-meshfile-") {}
 };
 
 }  // namespace

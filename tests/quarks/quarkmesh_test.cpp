@@ -2,6 +2,8 @@
 // and attributes, the round trip OBJ -> ".qrk" -> mesh, refused files keeping the old mesh, and a loaded mesh drawn.
 #include <gtest/gtest.h>
 
+#include "scratchfolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,22 +94,9 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-class QuarkMeshTest : public ::testing::Test {
+class QuarkMeshTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("lumetra-quarkmesh-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string file(const std::string& name, const std::string& contents) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary) << contents;
-        return path;
-    }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-    fs::path folder;
+    QuarkMeshTest() : ScratchFolderTest("lumetra-quarkmesh-") {}
 };
 
 // A square of two triangles from -1 to 1, sharing its diagonal.
