@@ -51,10 +51,16 @@ void ButtonQuark::setTextColours(vec4 colour) {
 //  N      left button down over the button     true     true                 flipped           9
 //  N+1    (none, button still held)            true     false                unchanged         8 (toggle on: 9)
 //  N+9    (none)                               true     false                unchanged         0 (toggle on: 9)
+// A disabled hit region keeps the flags of its last update, so a disabled button acts on none of them: it claims
+// no mouse, calls no click function, and a momentary button is not pressed (a toggle keeps its on or off).
 void ButtonQuark::update() {
     hitbox.cornerRadius = getFloat(2);
     hitbox.screenSpace = getBool(0);
     hitbox.update();
+    if (hitbox.disabled) {
+        if (toggle != 1) pressed = false;
+        return;
+    }
     if (hitbox.hovered) mouseOwner = this;
     if (toggle == 1) {
         if (hitbox.leftPressed) pressed = !pressed;

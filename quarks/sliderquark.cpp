@@ -88,11 +88,19 @@ void SliderQuark::setPosition(vec3 minCorner, vec3 maxCorner) {
 //  N+1    (held)                                     true            false          2            glides 0.5 %
 //  N+2    left button up (fewer than 8 frames held)  false           false          0            jumps under cursor
 // A press on the knob itself drags it from the next frame on; value is read before this frame's jump or glide.
+// A disabled track keeps the flags of its last update, so a disabled slider acts on none of them: it claims no
+// mouse, lets go of the knob (no drag now or when enabled again), and neither jumps nor glides.
 void SliderQuark::update() {
     track.cornerRadius = getFloat(2);
     track.screenSpace = getBool(0);
     knob.screenSpace = getBool(0);
     track.update();
+    if (track.disabled) {
+        knob.leftDown = false;
+        glideFrames = 0;
+        value = knobValue();
+        return;
+    }
     knob.update();
     if (glideFrames != 0) knob.leftDown = false;
     if (track.hovered) mouseOwner = this;

@@ -120,6 +120,57 @@ TEST(ButtonQuark, ToggleFlipsOncePerPress) {
     input::releaseAll();
 }
 
+// Disabled while pressed, its hit region keeps leftPressed true; the button must not act on it. Ten frames with
+// the button released, then the cursor away: no click, no flip, no claim of the mouse; enabled again, the next
+// press clicks once more.
+TEST(ButtonQuark, DisabledButtonActsOnNoFlagItKeptFromBefore) {
+    struct Case {
+        const char* what;
+        unsigned char toggle;
+        bool pressedWhileDisabled;   // momentary: not pressed; toggle: stays on
+    };
+    const Case cases[] = {{"momentary", 0, false}, {"toggle", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::releaseAll();
+        clicks = 0;
+        ButtonQuark b(vec3(100.0f, 100.0f, 0.0f), vec3(100.0f, 40.0f, 0.0f), vec3(0.0f));
+        b.toggle = c.toggle;
+        b.onClick = countClick;
+        Capture target;
+        input::moveTo(150.0f, 120.0f);
+        input::leftDown();
+        frame(b);
+        ASSERT_EQ(clicks, 1);
+        ASSERT_TRUE(b.pressed);
+
+        b.hitbox.disabled = true;
+        input::leftUp();
+        for (int i = 0; i < 10; ++i) {
+            if (i == 5) input::moveTo(600.0f, 600.0f);
+            mouseOwner = nullptr;
+            frame(b);
+            EXPECT_EQ(b.pressed, c.pressedWhileDisabled) << "frame " << i;
+            if (i >= 5) {
+                EXPECT_EQ(mouseOwner, nullptr) << "frame " << i;
+            }
+        }
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(b.hitbox.leftPressed);   // the region itself keeps its flags while disabled
+
+        b.hitbox.disabled = false;
+        input::moveTo(150.0f, 120.0f);
+        frame(b);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(b.pressed, c.pressedWhileDisabled);
+        input::leftDown();
+        frame(b);
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(b.pressed, c.toggle != 1);   // momentary: pressed this frame; toggle: flipped off
+        input::releaseAll();
+    }
+}
+
 TEST(ButtonQuark, StateColourTable) {
     input::releaseAll();
     struct Case {

@@ -171,6 +171,68 @@ TEST(SliderQuark, LongHoldOnTheTrackGlidesTowardTheCursor) {
     input::releaseAll();
 }
 
+// A disabled track keeps the flags of its last update (held, released); the slider must not act on them. Each
+// case starts an action, disables the slider, then moves the cursor: the knob stays, the value with it, and the
+// mouse is not claimed away from the slider. Enabled again with the button up, nothing moves either.
+TEST(SliderQuark, DisabledSliderNeitherDragsNorJumpsNorGlides) {
+    enum Start { dragKnob, shortClickOnTrack, holdOnTrack };
+    struct Case {
+        const char* what;
+        Start start;
+    };
+    const Case cases[] = {
+        {"a drag of the knob", dragKnob},
+        {"a short click on the track, released", shortClickOnTrack},
+        {"a glide toward a hold on the track", holdOnTrack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::releaseAll();
+        SliderQuark s(vec3(0.0f), vec3(1000.0f, 20.0f, 0.0f), 0.0, 100.0, 50.0, true);   // knob 490 to 510
+        input::moveTo(c.start == dragKnob ? 500.0f : 100.0f, 10.0f);
+        input::leftDown();
+        s.update();
+        input::endFrame();
+        s.update();   // a held knob is dragged from this frame; a hold on the track glides
+        input::endFrame();
+        if (c.start == shortClickOnTrack) {
+            input::leftUp();
+            s.update();   // the jump under the cursor on release
+            input::endFrame();
+        }
+        const float knobAt = s.knob.minCorner.x;
+        double valueAt = 0.0;   // the value of the knob where it stands, read by the first disabled update
+
+        s.track.disabled = true;
+        for (int i = 0; i < 20; ++i) {
+            // Steps over the knob small enough to keep a drag going, then away from the slider.
+            if (i < 10) input::moveTo(knobAt + 10.0f + 4.0f * static_cast<float>(i + 1), 10.0f);
+            else input::moveTo(300.0f, 300.0f);
+            mouseOwner = nullptr;
+            s.update();
+            EXPECT_FLOAT_EQ(s.knob.minCorner.x, knobAt) << "frame " << i;
+            EXPECT_EQ(s.glideFrames, 0) << "frame " << i;
+            if (i == 0) valueAt = s.value;
+            if (i >= 10) {
+                EXPECT_EQ(mouseOwner, nullptr) << "frame " << i;
+            }
+            input::endFrame();
+        }
+        EXPECT_NEAR(s.value, valueAt, 1e-9);
+
+        input::leftUp();
+        input::endFrame();
+        s.track.disabled = false;
+        input::moveTo(150.0f, 10.0f);
+        for (int i = 0; i < 3; ++i) {
+            s.update();
+            input::endFrame();
+        }
+        EXPECT_FLOAT_EQ(s.knob.minCorner.x, knobAt) << "enabled again";
+        input::releaseAll();
+    }
+}
+
 TEST(SliderQuark, HeldTrackShowsTheHeldColour) {
     input::releaseAll();
     SliderQuark s = horizontalSlider(50.0);
