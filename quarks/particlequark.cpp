@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lumetra.h"
 
@@ -11,10 +12,15 @@ unsigned particleShader = 0;
 unsigned instanceBuffer = 0;
 
 namespace {
-// Which list instanceBuffer holds: the quark that uploaded last and how many matrices it sent. A ui-mode draw,
-// which does not upload, checks them so that it never draws more instances than the buffer holds.
-const ParticleQuark* bufferOwner = nullptr;   // written by every upload
-size_t bufferCount = 0;                       // matrices in instanceBuffer
+// What instanceBuffer holds, matrix for matrix, as the last upload sent it. A ui-mode draw, which does not upload,
+// compares its list with this and uploads first when they differ: no quark's address, count or history can make
+// it draw another list (a copy or move into the quark, a swap of lists, a change made to `instances` directly).
+std::vector<mat4> bufferContents;   // written by every upload
+
+bool bufferHolds(const std::vector<mat4>& list) {
+    return bufferContents.size() == list.size() &&
+           (list.empty() || std::memcmp(bufferContents.data(), list.data(), list.size() * sizeof(mat4)) == 0);
+}
 }  // namespace
 
 ParticleQuark::ParticleQuark() : Quark(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f)) {
@@ -33,8 +39,7 @@ void ParticleQuark::upload() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(mat4)), instances.data(),
                  GL_STATIC_DRAW);
-    bufferOwner = this;
-    bufferCount = instances.size();
+    bufferContents = instances;
 }
 
 void ParticleQuark::addInstance(mat4 instance) {
@@ -68,8 +73,8 @@ void ParticleQuark::draw() {
         std::sort(instances.begin(), instances.end(), instanceFartherFromCamera);
         upload();
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else if (bufferOwner != this || bufferCount != instances.size()) {
-        // The shared buffer holds another quark's list (or an older one of ours): send ours first.
+    } else if (!bufferHolds(instances)) {
+        // The shared buffer holds another list (another quark's, or an older one of ours): send ours first.
         upload();
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }

@@ -2,6 +2,8 @@
 // instanced draw of soft discs at their instance positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "particlequark.h"
 #include "quarktestsupport.h"
 
@@ -100,6 +102,60 @@ TEST(ParticleQuark, InterfaceParticlesAreDrawnAtTheirInstancePositions) {
     // The list keeps its insertion order in ui mode.
     EXPECT_EQ(vec3(p.instances[0][3]), places[0]);
     EXPECT_EQ(vec3(p.instances[2][3]), places[2]);
+    resetDrawState();
+}
+
+// The shared buffer held this quark's list at its last draw; then the quark takes over another list of the same
+// length, as an owner may do: by copy assignment, by a swap of the lists (as the explorer's bodies hand their trails
+// over when they are sorted), or by a sort of the quarks themselves. Its next ui draw must show the new places.
+TEST(ParticleQuark, InterfaceDrawShowsTheListTheQuarkHoldsNow) {
+    resetDrawState();
+    const vec3 oldPlaces[] = {{100, 100, 0}, {100, 300, 0}};
+    const vec3 newPlaces[] = {{600, 100, 0}, {600, 300, 0}};
+    auto fill = [](ParticleQuark& p, const vec3 (&places)[2]) {
+        p.setBool(0, true);
+        p.setVec4(0, vec4(1.0f, 1.0f, 0.0f, 1.0f));
+        for (const vec3& place : places) p.addParticle(place, vec3(30.0f, 30.0f, 1.0f), vec3(0.0f));
+    };
+    enum Handover { copyAssignment, swapOfLists, sortOfQuarks };
+    const struct {
+        const char* what;
+        Handover handover;
+    } cases[] = {
+        {"copy assignment", copyAssignment},
+        {"swap of the lists", swapOfLists},
+        {"sort of the quarks", sortOfQuarks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ParticleQuark> quarks(2);
+        fill(quarks[0], oldPlaces);
+        fill(quarks[1], newPlaces);
+        ParticleQuark& drawn = quarks[0];
+        {
+            Capture first;
+            drawn.draw();   // the buffer now holds the old places, uploaded for this quark
+            ASSERT_TRUE(colourNear(first.at(100, 100), vec4(1.0f, 1.0f, 0.0f, 1.0f)));
+        }
+        switch (c.handover) {
+        case copyAssignment: drawn = quarks[1]; break;
+        case swapOfLists: drawn.instances.swap(quarks[1].instances); break;
+        case sortOfQuarks:
+            std::sort(quarks.begin(), quarks.end(), [](const ParticleQuark& a, const ParticleQuark& b) {
+                return a.instances[0][3].x > b.instances[0][3].x;
+            });
+            break;
+        }
+        ASSERT_EQ(vec3(drawn.instances[0][3]), newPlaces[0]);
+        Capture target;
+        drawn.draw();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(colourNear(target.at(int(newPlaces[i].x), int(newPlaces[i].y)), vec4(1.0f, 1.0f, 0.0f, 1.0f)))
+                << "new place " << i;
+            EXPECT_TRUE(colourNear(target.at(int(oldPlaces[i].x), int(oldPlaces[i].y)), vec4(0.0f, 0.0f, 0.0f, 1.0f)))
+                << "old place " << i;
+        }
+    }
     resetDrawState();
 }
 
