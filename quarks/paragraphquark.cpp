@@ -4,6 +4,15 @@
 
 #include "lumetra.h"
 
+namespace {
+// The rendered texture's size for n lines: the width and the height truncated toward zero. Either may be 0 or
+// less (a width below one pixel, a negative line spacing), and then there is no texture to make or to show.
+ivec2 textureSizeFor(size_t lines, float width, float fontSize, float spacing) {
+    const double lineHeight = static_cast<double>(fontSize) * 1.5 + spacing;
+    return ivec2(static_cast<int>(width), static_cast<int>(static_cast<double>(lines) * lineHeight + fontSize / 2.0));
+}
+}  // namespace
+
 ParagraphQuark::ParagraphQuark() : Quark(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f)) {
     setString(0, "");
     setString(1, "arial");
@@ -72,7 +81,7 @@ void ParagraphQuark::render() {
     const float width = getFloat(2);
     const std::string font = getString(1);
     const double lineHeight = static_cast<double>(fontSize) * 1.5 + spacing;
-    const int height = static_cast<int>(static_cast<double>(n) * lineHeight + fontSize / 2.0);
+    const ivec2 size = textureSizeFor(n, width, fontSize, spacing);
 
     // The texture pass interrupts whatever target is bound (the window, or a page's content): put it back after.
     GLint previousFramebuffer = 0;
@@ -82,9 +91,9 @@ void ParagraphQuark::render() {
     const bool previousFlipY = flipY;
 
     // With no pixels to draw into no target is made; the lines are then not drawn anywhere else either.
-    const bool hasTarget = static_cast<int>(width) > 0 && height > 0;
+    const bool hasTarget = size.x > 0 && size.y > 0;
     GLuint target = static_cast<GLuint>(texture);
-    if (hasTarget) makeFramebufferTexture(target, static_cast<int>(width), height, GL_LINEAR, GL_RGBA);
+    if (hasTarget) makeFramebufferTexture(target, size.x, size.y, GL_LINEAR, GL_RGBA);
     texture = static_cast<int>(target);
 
     applyDrawState();
@@ -114,6 +123,9 @@ void ParagraphQuark::render() {
 
 void ParagraphQuark::draw() {
     if (!upToDate) render();
+    // No texture could be made for the present properties: show nothing (neither a plain quad nor an older text).
+    const ivec2 size = textureSizeFor(lines.size(), getFloat(2), getFloat(3), getFloat(5));
+    if (size.x <= 0 || size.y <= 0) return;
     applyDrawState();
     drawMode = 0;
     const float fontSize = getFloat(3);

@@ -38,6 +38,38 @@ TEST(ParagraphQuark, RendersOnceUntilAPropertyChanges) {
     EXPECT_TRUE(colourNear(target.at(10, 10), vec4(0, 0, 0, 1)));
 }
 
+// A paragraph that can make no texture for its properties shows nothing at all: no plain quad, and not the text
+// it rendered before the change.
+TEST(ParagraphQuark, ParagraphWithNoTextureToMakeDrawsNothing) {
+    struct Case {
+        const char* what;
+        float width;
+        float spacing;
+        bool renderedBefore;   // drawn once with a spacing of 0 first
+    };
+    const Case cases[] = {
+        {"a width below one pixel", 0.9f, 0.0f, false},
+        {"a negative spacing that leaves no height", 300.0f, -100.0f, false},
+        {"a negative spacing after a rendering", 300.0f, -100.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParagraphQuark p(vec3(100.0f, 100.0f, 0.0f), "MMMM MMMM", c.width, 24, 0, "arial");
+        p.setVec4(0, vec4(1.0f));   // white text on the black target
+        if (c.renderedBefore) {
+            Capture first;
+            p.draw();
+            ASSERT_NE(p.texture, 0);
+            ASSERT_GT(first.countRedAbove(0.5f, 100, 100, 400, 148), 50) << "no text at first";
+        }
+        p.setFloat(5, c.spacing);
+        Capture target;
+        p.draw();
+        EXPECT_TRUE(p.upToDate);
+        EXPECT_EQ(target.countRedAbove(0.05f, 0, 0, 500, 300), 0);
+    }
+}
+
 TEST(ParagraphQuark, TextIsDrawnInsideItsBoxFirstLineOnTop) {
     Capture target;
     target.clear(vec4(1, 1, 1, 1));

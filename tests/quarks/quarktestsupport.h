@@ -75,6 +75,17 @@ public:
         glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
+    // How many pixels of the window rectangle [left, right) x [top, bottom) have a red above `red`, read at once.
+    int countRedAbove(float red, int left, int top, int right, int bottom) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        const int w = right - left;
+        const int h = bottom - top;
+        std::vector<unsigned char> p(static_cast<size_t>(w) * h * 4);
+        glReadPixels(left, height - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        int count = 0;
+        for (size_t i = 0; i < p.size(); i += 4) count += p[i] / 255.0f > red;
+        return count;
+    }
     int width;
     int height;
 
