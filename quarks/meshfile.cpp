@@ -128,7 +128,8 @@ void readNumbers(const std::vector<std::string_view>& tokens, int count, const c
 // the positions is found only when the whole file is read (faces may refer to later lines).
 ObjCorner readCorner(std::string_view corner, int line, std::vector<std::string_view>& fields, std::string& buffer) {
     splitPieces(corner, '/', fields);
-    if (fields.size() < 3) {
+    // The normal index is the third field, whatever follows it: "1/1//", "1///" and "1////1" leave it empty.
+    if (fields.size() < 3 || fields[2].empty()) {
         const bool twoSlashes = std::count(corner.begin(), corner.end(), '/') >= 2;
         throw MeshFileError(line, "corner " + quoted(corner) +
                                       (twoSlashes ? " has an empty normal index" : " needs two slashes (p/t/n)"));
@@ -390,9 +391,16 @@ QrkFile decodeQrk(const std::vector<unsigned char>& bytes) {
                                    std::to_string(tableEnd) + ", the file has " + std::to_string(size));
     for (unsigned i = 0; i < attributeCount; ++i) {
         const QrkAttribute attribute{bytes[5 + 2 * i], bytes[6 + 2 * i]};
+        const std::string which = "attribute " + std::to_string(i) + " (location " +
+                                  std::to_string(attribute.location) + ")";
         if (attribute.components == 0)
-            throw MeshFileError(0, "attribute " + std::to_string(i) + " (location " +
-                                       std::to_string(attribute.location) + ") has zero components");
+            throw MeshFileError(0, which + " has zero components");
+        if (attribute.components > maxAttributeComponents)
+            throw MeshFileError(0, which + " has " + std::to_string(attribute.components) +
+                                       " components, more than " + std::to_string(maxAttributeComponents));
+        if (attribute.location >= attributeLocations)
+            throw MeshFileError(0, which + " is past the " + std::to_string(attributeLocations) +
+                                       " locations 0 to " + std::to_string(attributeLocations - 1));
         file.attributes.push_back(attribute);
     }
     const uint64_t stride = file.stride();

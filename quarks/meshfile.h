@@ -46,6 +46,10 @@ struct ObjMesh {
     size_t vertexCount() const { return vertices.size() / meshVertexFloats; }
 };
 
+// What one vertex attribute can be in GL 3.3: 1 to 4 floats, at one of the 16 locations every context offers.
+constexpr unsigned maxAttributeComponents = 4;
+constexpr unsigned attributeLocations = 16;
+
 // One entry of a ".qrk" attribute table.
 struct QrkAttribute {
     uint8_t components;
@@ -85,7 +89,8 @@ QrkFile qrkFromObj(const ObjMesh& mesh);
 std::vector<unsigned char> encodeQrk(const QrkFile& file);
 
 // Decodes a file image. Throws MeshFileError (line 0) when the bytes end before the counts and table say, when an
-// attribute has zero components, or when an index names no vertex. Bytes after the last index are ignored.
+// attribute has no components or more than 4, or a location of 16 or more, or when an index names no vertex.
+// Bytes after the last index are ignored.
 QrkFile decodeQrk(const std::vector<unsigned char>& bytes);
 
 // Reads and decodes a ".qrk" file; on a missing or bad file prints one "ERROR! ..." line and returns false.

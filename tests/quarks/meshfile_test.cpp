@@ -240,6 +240,12 @@ TEST_F(MeshFileTest, ObjFilesOutsideTheSubsetAreRefusedWithOneLine) {
         {"a corner without slashes", "f 1 2 3\n", 1, "corner \"1\" needs two slashes (p/t/n)", false},
         {"a corner with one slash", "f 1/1/1 2/2 3/3/3\n", 1, "corner \"2/2\" needs two slashes (p/t/n)", false},
         {"an empty last field", "f 1/1/ 2/2/2 3/3/3\n", 1, "corner \"1/1/\" has an empty normal index", false},
+        {"an empty normal field before a trailing slash", "f 1/1/1 2/2/2 1/1//\n", 1,
+         "corner \"1/1//\" has an empty normal index", false},
+        {"three slashes and nothing after them", "f 1/1/1 1/// 3/3/3\n", 1, "corner \"1///\" has an empty normal index",
+         false},
+        {"many slashes before the last number", "f 1////1 2/2/2 3/3/3\n", 1,
+         "corner \"1////1\" has an empty normal index", false},
         {"an index that is not a number", "f 1/1/1 2/x/2 3/3/3\n", 1,
          "corner \"2/x/2\": texture index \"x\" is not a number", false},
         {"an index out of int range", "f 1/1/1 2/2/2 3/3/99999999999\n", 1,
@@ -351,21 +357,24 @@ TEST(QrkLayout, CountsAreWrittenMostSignificantByteFirst) {
 TEST(QrkLayout, DecodesAnyAttributeTable) {
     const std::vector<unsigned char> bytes = {
         0, 0, 0, 1,              // n = 1
-        2,                       // A = 2
-        2, 1, 1, 3,              // 2 floats at location 1, then 1 float at location 3
+        3,                       // A = 3
+        2, 1, 1, 3, 4, 15,       // 2 floats at location 1, 1 float at location 3, 4 floats at the last location
         0x3F, 0x80, 0, 0,        // 1
         0x40, 0, 0, 0,           // 2
         0xC0, 0x40, 0, 0,        // -3
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0, 0, 0, 0
         0, 0, 0, 1,              // t = 1
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0xAA,                    // a byte after the last index is ignored
     };
     const QrkFile file = decodeQrk(bytes);
-    ASSERT_EQ(file.attributes.size(), 2u);
+    ASSERT_EQ(file.attributes.size(), 3u);
     EXPECT_EQ(file.attributes[1].components, 1);
     EXPECT_EQ(file.attributes[1].location, 3);
-    EXPECT_EQ(file.stride(), 3u);
-    EXPECT_EQ(file.vertexData, (std::vector<float>{1, 2, -3}));
+    EXPECT_EQ(file.attributes[2].components, 4);
+    EXPECT_EQ(file.attributes[2].location, 15);
+    EXPECT_EQ(file.stride(), 7u);
+    EXPECT_EQ(file.vertexData, (std::vector<float>{1, 2, -3, 0, 0, 0, 0}));
     EXPECT_EQ(file.indices, (std::vector<uint32_t>{0, 0, 0}));
 }
 
@@ -385,11 +394,15 @@ TEST_F(MeshFileTest, QrkFilesThatDisagreeWithTheirCountsAreRefusedWithOneLine) {
         {"a cut attribute table", cut(6), "the attribute table of 1 entries ends at byte 7, the file has 6"},
         {"an attribute of zero components", {0, 0, 0, 0, 2, 1, 0, 0, 1, 0, 0, 0, 0},
          "attribute 1 (location 1) has zero components"},
+        {"an attribute of five components", {0, 0, 0, 0, 2, 4, 0, 5, 1, 0, 0, 0, 0},
+         "attribute 1 (location 1) has 5 components, more than 4"},
+        {"an attribute at location 16", {0, 0, 0, 0, 2, 4, 0, 1, 16, 0, 0, 0, 0},
+         "attribute 1 (location 16) is past the 16 locations 0 to 15"},
         {"cut vertex data", cut(10), "1 vertices of 1 floats need 15 bytes up to the triangle count, the file has 10"},
         {"no triangle count", cut(12), "1 vertices of 1 floats need 15 bytes up to the triangle count, the file has 12"},
         {"cut indices", cut(26), "1 triangles need 27 bytes, the file has 26"},
-        {"a huge vertex count", {0xFF, 0xFF, 0xFF, 0xFF, 1, 255, 0, 0, 0, 0, 0},
-         "4294967295 vertices of 255 floats need 4380866640911 bytes up to the triangle count, the file has 11"},
+        {"a huge vertex count", {0xFF, 0xFF, 0xFF, 0xFF, 1, 4, 0, 0, 0, 0, 0},
+         "4294967295 vertices of 4 floats need 68719476731 bytes up to the triangle count, the file has 11"},
         {"a huge triangle count", {0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
          "4294967295 triangles need 51539607549 bytes, the file has 9"},
         {"an index past the vertices", {0, 0, 0, 1, 1, 1, 0, 0x3F, 0x80, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,

@@ -184,6 +184,13 @@ TEST_F(QuarkMeshTest, RefusedFilesKeepTheMeshTheQuarkHad) {
     } cases[] = {
         {"bad.obj", "v 0 0 0\nf 1/1/1 2/1/1 1/1/1\n", true},
         {"cut.qrk", std::string("\0\0\0\1\3\4\0\3\2\2\1", 11), false},
+        // One vertex of one attribute, one triangle: an attribute of 5 components, then one at location 16.
+        {"wide.qrk", std::string("\0\0\0\1\1\5\0", 7) + std::string(20, '\0') + std::string("\0\0\0\1", 4) +
+                         std::string(12, '\0'),
+         false},
+        {"location.qrk", std::string("\0\0\0\1\1\4\x10", 7) + std::string(16, '\0') +
+                             std::string("\0\0\0\1", 4) + std::string(12, '\0'),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,8 +201,13 @@ TEST_F(QuarkMeshTest, RefusedFilesKeepTheMeshTheQuarkHad) {
         else
             q.loadQrk(p);
         const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back().rfind("ERROR! ", 0), 0u) << out.back();
+        EXPECT_FALSE(out.empty());
+        if (!out.empty()) {
+            EXPECT_EQ(out.back().rfind("ERROR! ", 0), 0u) << out.back();
+        }
+        if (!c.obj) {
+            EXPECT_EQ(out.size(), 1u) << "a refused .qrk file gives exactly one line";
+        }
         EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
         EXPECT_EQ(q.getIndexCount(), 6);
     }
