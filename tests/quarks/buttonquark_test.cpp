@@ -291,4 +291,42 @@ TEST(ButtonQuark, LabelIsDrawnInTheLabelColour) {
     glDeleteTextures(1, &black);
 }
 
+// The label box is the button's box moved up by a quarter of its half height. The lit pixels of the label are
+// compared with the same text drawn by a plain quark whose box is placed there, for buttons of several shapes.
+TEST(ButtonQuark, LabelSitsAQuarterOfTheHalfHeightAboveTheCentre) {
+    input::releaseAll();
+    struct Case {
+        const char* what;
+        vec3 corner, size;
+    };
+    const Case cases[] = {
+        {"wide: the text fits the height", vec3(200, 300, 0), vec3(400, 100, 0)},
+        {"low", vec3(100, 100, 0), vec3(300, 60, 0)},
+        {"square: the text fits the width", vec3(300, 400, 0), vec3(200, 200, 0)},
+    };
+    auto lit = [](vec4 c) { return c.r > 0.5f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonQuark b(c.corner, c.size, vec3(0.0f));
+        b.style = 4;   // the label alone
+        b.setTextColours(vec4(1.0f));
+        b.setString(0, "Label");
+        glm::ivec4 label;
+        {
+            Capture target;
+            b.draw();
+            label = target.region(0, 0, 800, 800).bounds(lit);
+        }
+        Quark reference(b.position - vec3(0.0f, b.scale.y * 0.25f, 0.0f), 0.0f, b.scale, vec3(0.0f));
+        reference.setBool(0, true);
+        reference.setInt(6, 1);   // glyph mode, as the label
+        Capture target;
+        reference.applyDrawState();
+        drawText("Label", "arial", 0, vec4(1.0f), 0.0f, 6, 0.0f, 0.0f);
+        const glm::ivec4 expected = target.region(0, 0, 800, 800).bounds(lit);
+        ASSERT_LT(expected.x, expected.z) << "the reference text is drawn";
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(label[i], expected[i], 1) << "bound " << i;
+    }
+}
+
 }  // namespace

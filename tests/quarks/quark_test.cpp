@@ -178,4 +178,34 @@ TEST(Quark, PlainQuarkDrawsItsColourOverItsQuad) {
     EXPECT_TRUE(colourNear(target.at(240, 284), vec4(0.0f, 0.0f, 0.0f, 1.0f)));
 }
 
+// The text goes over the mesh. Both take int 0 as their texture: a left half red, right half green. The quad shows
+// red left of its centre; each glyph box shows both halves, so green inside the red half is text drawn on top.
+TEST(Quark, TextIsDrawnOverTheMesh) {
+    Capture target;
+    GLuint halves = 0;
+    const unsigned char texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    glGenTextures(1, &halves);
+    glBindTexture(GL_TEXTURE_2D, halves);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    Quark q(vec3(400.0f, 300.0f, 0.0f), 0.0f, vec3(200.0f, 50.0f, 0.0f), vec3(0.0f));
+    q.setBool(0, true);
+    q.setInt(0, static_cast<int>(halves));
+    q.setString(0, "MMMM");
+    q.setString(1, "arial");
+    q.draw();
+    const Capture::Region left = target.region(205, 255, 395, 345);
+    const Capture::Region right = target.region(405, 255, 595, 345);
+    auto red = [](vec4 c) { return c.r > 0.9f && c.g < 0.1f; };
+    auto green = [](vec4 c) { return c.g > 0.9f && c.r < 0.1f; };
+    EXPECT_GT(left.count(red), 1000) << "the mesh";
+    EXPECT_GT(right.count(green), 1000) << "the mesh";
+    EXPECT_GT(left.count(green), 100) << "glyph boxes over the red half";
+    EXPECT_GT(right.count(red), 100) << "glyph boxes over the green half";
+    glDeleteTextures(1, &halves);
+}
+
 }  // namespace

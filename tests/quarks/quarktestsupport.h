@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "lumetra.h"
@@ -75,16 +76,38 @@ public:
         glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
-    // How many pixels of the window rectangle [left, right) x [top, bottom) have a red above `red`, read at once.
-    int countRedAbove(float red, int left, int top, int right, int bottom) {
+    // The pixels of the window rectangle [left, right) x [top, bottom), read at once; at(x, y) in window pixels.
+    struct Region {
+        int left, top, right, bottom;
+        std::vector<unsigned char> bytes;   // bottom row first, as GL reads them
+        vec4 at(int x, int y) const {
+            const size_t i = (static_cast<size_t>(bottom - 1 - y) * (right - left) + (x - left)) * 4;
+            return vec4(bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]) / 255.0f;
+        }
+        template <typename Test>
+        int count(Test test) const {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) n += test(at(x, y)) ? 1 : 0;
+            return n;
+        }
+        // The smallest box [left, right] x [top, bottom] holding every pixel that passes; left > right when none.
+        template <typename Test>
+        glm::ivec4 bounds(Test test) const {
+            glm::ivec4 box(right, bottom, left - 1, top - 1);
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    if (test(at(x, y))) box = glm::ivec4(std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
+                                                    std::max(box.w, y));
+            return box;
+        }
+    };
+    Region region(int left, int top, int right, int bottom) {
+        Region r{left, top, right, bottom, std::vector<unsigned char>(static_cast<size_t>(right - left) *
+                                                                      (bottom - top) * 4)};
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        const int w = right - left;
-        const int h = bottom - top;
-        std::vector<unsigned char> p(static_cast<size_t>(w) * h * 4);
-        glReadPixels(left, height - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-        int count = 0;
-        for (size_t i = 0; i < p.size(); i += 4) count += p[i] / 255.0f > red;
-        return count;
+        glReadPixels(left, height - bottom, right - left, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE, r.bytes.data());
+        return r;
     }
     int width;
     int height;
@@ -93,6 +116,21 @@ private:
     GLuint framebuffer = 0;
     GLuint texture = 0;
 };
+
+// A 1 by 1 texture of one colour, so that what a textured draw shows is known exactly. The caller deletes it.
+inline GLuint solidTexture(vec4 colour) {
+    const unsigned char texel[4] = {
+        static_cast<unsigned char>(colour.r * 255.0f + 0.5f), static_cast<unsigned char>(colour.g * 255.0f + 0.5f),
+        static_cast<unsigned char>(colour.b * 255.0f + 0.5f), static_cast<unsigned char>(colour.a * 255.0f + 0.5f)};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
 
 inline ::testing::AssertionResult colourNear(vec4 actual, vec4 expected, float tolerance = 0.02f) {
     for (int i = 0; i < 4; ++i)
