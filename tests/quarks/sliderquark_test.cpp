@@ -272,4 +272,92 @@ TEST(SliderQuark, KnobIsDrawnWhereItsValuePutsIt) {
     }
 }
 
+// A hold on the track glides the knob toward the cursor until the cursor is within 5 pixels of the knob's near
+// edge. Gliding toward the near end the edge passes the cursor and the glide ends in that frame; toward the far
+// end the edge stays some half knob short of the cursor, so the glide goes on while the knob centres on it.
+TEST(SliderQuark, GlideEndsWhenTheCursorIsWithinFivePixelsOfTheNearEdge) {
+    struct Case {
+        const char* what;
+        bool horizontal;
+        double value;
+        float cursor;   // along the axis; across it the cursor is on the track's middle
+        bool ends;
+    };
+    const Case cases[] = {
+        {"toward the near end", true, 100.0, 100.0f, true},
+        {"toward the near end of a vertical slider", false, 100.0, 100.0f, true},
+        {"toward the far end", true, 0.0, 900.0f, false},
+    };
+    constexpr int bound = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::releaseAll();
+        const vec3 size = c.horizontal ? vec3(1000.0f, 20.0f, 0.0f) : vec3(20.0f, 1000.0f, 0.0f);
+        SliderQuark s(vec3(0.0f), size, 0.0, 100.0, c.value, c.horizontal);
+        const int axis = c.horizontal ? 0 : 1;
+        if (c.horizontal) input::moveTo(c.cursor, 10.0f);
+        else input::moveTo(10.0f, c.cursor);
+        auto edgeDistance = [&] { return std::fabs(c.cursor - s.knob.minCorner[axis]); };
+        input::leftDown();
+        int frame = 0;
+        float before = edgeDistance();
+        while (frame < bound) {
+            before = edgeDistance();
+            s.update();
+            input::endFrame();
+            ++frame;
+            if (s.glideFrames == 0) break;
+            ASSERT_EQ(s.glideFrames, frame);
+        }
+        if (c.ends) {
+            ASSERT_LT(frame, bound) << "the glide never ended";
+            EXPECT_GT(frame, 100) << "a glide of 0.5 % a frame takes its time";
+            EXPECT_LT(edgeDistance(), 5.0f) << "ended in frame " << frame;
+            EXPECT_GE(before, 5.0f) << "ended in frame " << frame;
+        } else {
+            EXPECT_EQ(s.glideFrames, bound);
+            const float centre = (s.knob.minCorner[axis] + s.knob.maxCorner[axis]) / 2.0f;
+            EXPECT_NEAR(centre, c.cursor, 1.0f);
+        }
+        input::releaseAll();
+    }
+}
+
+// Style 3 draws both parts with the slider texture: the track with a multiplier of 1.8, the knob with its state's
+// multiplier doubled in red, green and blue. A texture of known colour stands in for the shared one, so each part's
+// colour is exact: texture x colour x multiplier + addend (track addend -0.2, knob addend by state).
+TEST(SliderQuark, TexturedStyleScalesTrackAndKnobColours) {
+    input::releaseAll();
+    const GLuint shared = SliderQuark::texture;
+    const GLuint known = solidTexture(vec4(0.25f, 0.5f, 1.0f, 1.0f));
+    struct Case {
+        const char* what;
+        unsigned char style;
+        bool held;
+        vec3 track, knob;
+    };
+    // Track colour (1, 1, 0.5), knob colour (1, 0.8, 0.4).
+    const Case cases[] = {
+        {"textured", 3, false, vec3(0.25f, 0.7f, 0.7f), vec3(0.5f, 0.8f, 0.8f)},
+        {"textured and held", 3, true, vec3(0.25f, 0.7f, 0.7f), vec3(0.625f, 0.955f, 0.955f)},
+        {"flat", 2, false, vec3(0.7f, 0.7f, 0.25f), vec3(1.0f, 0.8f, 0.4f)},
+        {"flat and held", 2, true, vec3(0.7f, 0.7f, 0.25f), vec3(1.0f, 0.955f, 0.515f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderQuark s(vec3(100.0f, 100.0f, 0.0f), vec3(600.0f, 50.0f, 0.0f), 0.0, 100.0, 0.0, true);
+        SliderQuark::texture = known;
+        s.style = c.style;
+        s.setColours(vec4(1.0f, 0.8f, 0.4f, 1.0f));
+        s.setVec4(7, vec4(1.0f, 1.0f, 0.5f, 1.0f));
+        s.track.leftDown = c.held;
+        Capture target;
+        s.draw();
+        EXPECT_TRUE(colourNear(target.at(500, 125), vec4(c.track, 1.0f))) << "track";
+        EXPECT_TRUE(colourNear(target.at(125, 125), vec4(c.knob, 1.0f))) << "knob";
+    }
+    SliderQuark::texture = shared;
+    glDeleteTextures(1, &known);
+}
+
 }  // namespace
