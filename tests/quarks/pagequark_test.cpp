@@ -99,6 +99,56 @@ TEST(PageQuark, WheelScrollsWithinTheOverhang) {
     input::releaseAll();
 }
 
+// Which offset each wheel moves, by where the content overhangs the 400 by 640 page and by Left Shift: a wheel
+// moves its own axis's offset where the content overhangs that axis, the other one where it fits or with Shift.
+// One notch of 1 moves an offset by 4 in all; an offset whose content fits stays 0.
+TEST(PageQuark, EachWheelScrollsTheAxisTheContentOverhangs) {
+    struct Case {
+        const char* what;
+        vec2 content;
+        bool vertical;   // the wheel's axis: smoothScroll.y, else smoothScroll.x
+        bool shift;
+        vec2 moved;      // (scrollX, scrollY)
+    };
+    const Case cases[] = {
+        {"horizontal wheel, content overhangs in x", vec2(1000, 640), false, false, vec2(4, 0)},
+        {"horizontal wheel, content overhangs both ways", vec2(1000, 1000), false, false, vec2(4, 0)},
+        {"horizontal wheel with Shift, content overhangs both ways", vec2(1000, 1000), false, true, vec2(0, 4)},
+        {"horizontal wheel, content fits in x", vec2(400, 1000), false, false, vec2(0, 4)},
+        {"vertical wheel, content overhangs both ways", vec2(1000, 1000), true, false, vec2(0, 4)},
+        {"vertical wheel with Shift, content overhangs both ways", vec2(1000, 1000), true, true, vec2(4, 0)},
+        {"vertical wheel, content fits in y", vec2(1000, 640), true, false, vec2(4, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::releaseAll();
+        PageQuark page = infoPage();
+        page.contentSize = c.content;
+        page.scrollX = 100.0f;
+        page.scrollY = 100.0f;
+        if (c.content.x <= 400.0f) page.scrollX = 0.0f;
+        if (c.content.y <= 640.0f) page.scrollY = 0.0f;
+        const vec2 start(page.scrollX, page.scrollY);
+        input::moveTo(100.0f, 400.0f);
+        setKey(340, c.shift);
+        scrollNotch(page, 1.0, c.vertical);
+        setKey(340, false);
+        EXPECT_NEAR(page.scrollX - start.x, c.moved.x, 0.01f);
+        EXPECT_NEAR(page.scrollY - start.y, c.moved.y, 0.01f);
+    }
+
+    // Both wheels in one frame: the vertical one alone counts.
+    input::releaseAll();
+    PageQuark page = infoPage();
+    page.contentSize = vec2(1000.0f, 1000.0f);
+    input::moveTo(100.0f, 400.0f);
+    smoothScroll = dvec2(3.0, 1.0);
+    page.update();
+    EXPECT_FLOAT_EQ(page.scrollX, 0.0f);
+    EXPECT_FLOAT_EQ(page.scrollY, 1.0f);
+    input::releaseAll();
+}
+
 TEST(PageQuark, CursorOnTheEdgeClaimsTheMouse) {
     input::releaseAll();
     PageQuark page = infoPage();
@@ -181,6 +231,42 @@ TEST(PageQuark, StylesChooseTheBackground) {
         EXPECT_EQ(target.at(300, 250).r > 0.3f, c.centreFilled) << c.what;
         EXPECT_EQ(target.at(300, 100).r > 0.3f, c.edgeDrawn) << c.what;
     }
+}
+
+// Style 1 draws the button texture with the page's multiplier doubled in red, green and blue; style 0 the plain
+// colour with the multiplier as it is. A texture of known colour stands in for the cached one, so the background
+// is exact: texture x colour x multiplier.
+TEST(PageQuark, TexturedStyleDoublesTheMultiplier) {
+    input::releaseAll();
+    const std::string key = "IMGres/textures/TindrelButton.png";
+    const auto cached = resourceCache.find(key);
+    const bool wasCached = cached != resourceCache.end();
+    const unsigned shared = wasCached ? cached->second : 0;
+    const GLuint known = solidTexture(vec4(0.25f, 0.5f, 1.0f, 1.0f));
+    resourceCache[key] = known;
+    struct Case {
+        const char* what;
+        int style;
+        vec3 background;
+    };
+    // Colour (1, 1, 0.5), multiplier (1, 0.8, 0.6).
+    const Case cases[] = {
+        {"textured", 1, vec3(0.5f, 0.8f, 0.6f)},
+        {"plain", 0, vec3(1.0f, 0.8f, 0.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture target;
+        PageQuark page(vec3(100.0f, 100.0f, 0.0f), vec3(400.0f, 300.0f, 0.0f), vec3(0.0f));
+        page.style = c.style;
+        page.setVec4(0, vec4(1.0f, 1.0f, 0.5f, 1.0f));
+        page.setVec4(1, vec4(1.0f, 0.8f, 0.6f, 1.0f));
+        page.draw();
+        EXPECT_TRUE(colourNear(target.at(300, 250), vec4(c.background, 1.0f)));
+    }
+    if (wasCached) resourceCache[key] = shared;
+    else resourceCache.erase(key);
+    glDeleteTextures(1, &known);
 }
 
 TEST(PageQuark, EmptyContentShowsNoQuadOverTheBackground) {

@@ -60,13 +60,53 @@ TEST(ParagraphQuark, ParagraphWithNoTextureToMakeDrawsNothing) {
             Capture first;
             p.draw();
             ASSERT_NE(p.texture, 0);
-            ASSERT_GT(first.countRedAbove(0.5f, 100, 100, 400, 148), 50) << "no text at first";
+            ASSERT_GT(first.region(100, 100, 400, 148).count([](vec4 c) { return c.r > 0.5f; }), 50) << "no text";
         }
         p.setFloat(5, c.spacing);
         Capture target;
         p.draw();
         EXPECT_TRUE(p.upToDate);
-        EXPECT_EQ(target.countRedAbove(0.05f, 0, 0, 500, 300), 0);
+        EXPECT_EQ(target.region(0, 0, 500, 300).count([](vec4 c) { return c.r > 0.05f; }), 0);
+    }
+}
+
+// The runs of window rows [first, last] that hold a lit pixel, top to bottom.
+std::vector<ivec2> litRows(const Capture::Region& r) {
+    std::vector<ivec2> runs;
+    for (int y = r.top; y < r.bottom; ++y) {
+        bool lit = false;
+        for (int x = r.left; x < r.right && !lit; ++x) lit = r.at(x, y).r > 0.5f;
+        if (!lit) continue;
+        if (!runs.empty() && runs.back().y == y - 1) runs.back().y = y;
+        else runs.push_back(ivec2(y, y));
+    }
+    return runs;
+}
+
+// Float 5 adds its pixels between lines: the texture grows by it per line, the first line stays where it was and
+// each later line moves down by it once per line above it.
+TEST(ParagraphQuark, ExtraLineSpacingMovesEachLaterLineDown) {
+    const float spacings[] = {0.0f, 12.0f, 30.0f, -6.0f};
+    std::vector<ivec2> unspaced;
+    for (const float spacing : spacings) {
+        SCOPED_TRACE(spacing);
+        ParagraphQuark p(vec3(100.0f, 100.0f, 0.0f), "MMMM\nMMMM\nMMMM", 300, 24, 0, "arial");
+        p.setVec4(0, vec4(1.0f));
+        p.setFloat(5, spacing);
+        Capture target;
+        p.draw();
+        EXPECT_EQ(textureSize(p.texture, GL_TEXTURE_2D), ivec2(300, static_cast<int>(3 * (36 + spacing) + 12)));
+        const std::vector<ivec2> rows = litRows(target.region(100, 60, 400, 400));
+        ASSERT_EQ(rows.size(), 3u) << "three lines apart";
+        if (spacing == 0.0f) {
+            unspaced = rows;
+            continue;
+        }
+        for (size_t line = 0; line < 3; ++line) {
+            const float shift = spacing * static_cast<float>(line);
+            EXPECT_NEAR(rows[line].x, unspaced[line].x + shift, 1.0f) << "line " << line << " top";
+            EXPECT_NEAR(rows[line].y, unspaced[line].y + shift, 1.0f) << "line " << line << " bottom";
+        }
     }
 }
 
