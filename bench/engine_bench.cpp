@@ -1,5 +1,5 @@
 // Benchmarks of the engine's start-up work and draw calls under a GL context: padding one glyph, loading a whole
-// font (one draw per glyph texel), one quad draw and one text draw. Run under a display (xvfb-run).
+// font, one quad draw and one text draw. Run under a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,7 +39,7 @@ void BM_PadGlyph(benchmark::State& state) {
         glDeleteTextures(1, &padded);
         state.ResumeTiming();
     }
-    state.counters["texel_draws"] = w * h;
+    state.counters["texels"] = w * h;
 }
 BENCHMARK(BM_PadGlyph)->Args({28, 33})->Args({7, 9})->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +60,7 @@ void BM_LoadFont(benchmark::State& state) {
         for (const auto& [c, g] : fonts[name]) texels += static_cast<long>(g.size.x - 2) * (g.size.y - 2);
         state.ResumeTiming();
     }
-    state.counters["texel_draws"] = static_cast<double>(texels);
+    state.counters["texels"] = static_cast<double>(texels);
 }
 BENCHMARK(BM_LoadFont)->Arg(48)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 

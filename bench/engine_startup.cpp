@@ -56,7 +56,7 @@ int main() {
               << "BENCH   loadFont arial 48 (glyph padding): " << (afterFont - beforeFont) * 1000.0 << " ms\n"
               << "BENCH   scene construction (all fonts it loads included): " << (afterScene - afterFont) * 1000.0
               << " ms\n"
-              << "BENCH glyph texels padded, one draw each, all fonts: " << texels << "\n"
+              << "BENCH glyph texels padded, all fonts: " << texels << "\n"
               << "BENCH frames per second over " << elapsed << " s: " << frames / elapsed << std::endl;
     glfwTerminate();
     return 0;

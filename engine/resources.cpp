@@ -339,7 +339,8 @@ GLuint makeCubeMapFramebuffer(std::vector<GLuint>, GLuint cubeMap) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Pixel-drawn textures: one strip draw of a small quad per texel into a new texture's framebuffer
+// Pixel-drawn textures: one strip draw of a small quad per texel into a new texture's framebuffer (the padded copy
+// uploads its texels in one go instead)
 
 GLuint colorsProgram = 0;   // "res/shaders/colorstexture.shader", own program, not cached
 GLuint colorsQuad = 0;      // 4 vertices (x, y, u, v) drawn as a strip
@@ -433,31 +434,26 @@ GLuint pixelTexture(std::vector<vec4> pixels, int width, int height, GLint filte
 }
 
 GLuint padTexture(GLuint texture, unsigned padX, unsigned padY) {
-    NoCulling noCulling;
     ensureDotTexture();
     useSeparateAlphaBlending();
     glActiveTexture(GL_TEXTURE0);
     const ivec2 size = textureSize(texture, GL_TEXTURE_2D);
     const int width = size.x + 2 * static_cast<int>(padX), height = size.y + 2 * static_cast<int>(padY);
     GLuint padded = beginPixelTarget(width, height, GL_LINEAR);
-    const std::vector<vec4> source = readTexturePixels(texture);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(colorsProgram);
-    setUniform(colorsProgram, "useTex", false);
-    setUniform(colorsProgram, "scale", vec4(0.5f, 0.5f, 0.0f, 0.0f));
-    // Each cell is drawn once onto the transparent clear colour: written as it is, without blending, so that
-    // translucent texels are copied exactly instead of being multiplied by their own alpha.
-    glDisable(GL_BLEND);
-    const float halfW = static_cast<float>(width) / 2.0f, halfH = static_cast<float>(height) / 2.0f;
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
-            // Cell of target texel (x + padX, y + padY).
-            drawCell(static_cast<float>(x + static_cast<int>(padX)) - halfW + 1.0f,
-                     static_cast<float>(y + static_cast<int>(padY)) - halfH + 1.0f,
-                     source[static_cast<size_t>(x) + static_cast<size_t>(y) * size.x]);
-        }
+    // The source's texels as 8-bit RGBA, the GL's conversion of each to the target's format (a red texture gives
+    // (r, 0, 0, 255)), copied in one upload onto the transparent clear colour inside the border. This is texel for
+    // texel what drawing each texel as a cell without blending gives, at one upload instead of one draw per texel.
+    // Rows of four-byte texels are whole at every pack and unpack alignment, so neither is touched.
+    const size_t count = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+    if (count > 0) {
+        std::vector<unsigned char> texels(count * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, padded);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(padX), static_cast<GLint>(padY), size.x, size.y, GL_RGBA,
+                        GL_UNSIGNED_BYTE, texels.data());
     }
-    glEnable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return endPixelTarget(padded);
 }
 

@@ -131,6 +131,107 @@ TEST_F(ResourceTest, PadTextureLeavesSeparateAlphaBlendingOn) {
     EXPECT_EQ(dstAlpha, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Every other binding the padding touches is left as the texel-by-texel drawing left it, and the unpack alignment,
+// which later uploads of the process rely on, is left as it was found.
+TEST_F(ResourceTest, PadTextureLeavesTheUnpackAlignmentAndItsBindingsAsTheyWere) {
+    const GLuint source = pixelTexture(pattern(3, 5), 3, 5, GL_NEAREST);
+    for (const GLint alignment : {1, 4}) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        const GLuint padded = padTexture(source, 1, 1);
+        GLint unpack = 0, packed = 0, framebuffer = -1, vao = -1, program = 0, unit = 0, bound = -1, viewport[4] = {};
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packed);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(unpack, alignment);
+        EXPECT_EQ(packed, 4);
+        EXPECT_EQ(framebuffer, 0);
+        EXPECT_EQ(vao, 0);
+        EXPECT_EQ(program, static_cast<GLint>(colorsProgram));
+        EXPECT_EQ(unit, GL_TEXTURE0);
+        EXPECT_EQ(bound, 0);
+        EXPECT_EQ(viewport[2], 5) << "the viewport stays on the padded target";
+        EXPECT_EQ(viewport[3], 7);
+        EXPECT_EQ(textureSize(padded, GL_TEXTURE_2D), ivec2(5, 7));
+    }
+    EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
+}
+
+// The 8-bit RGBA texels of a texture, exactly as stored.
+std::vector<uint8_t> storedBytes(GLuint texture) {
+    const ivec2 size = textureSize(texture, GL_TEXTURE_2D);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size.x) * size.y * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (!bytes.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return bytes;
+}
+
+// The glyph textures loadFont keeps, for every code of the program's two fonts, against the glyph padded the slow
+// way: FreeType's bitmap uploaded as loadFont uploads it, then every texel of the padded image drawn as a cell of
+// its own (pixelTexture, blending off, so each cell is written as it is).
+TEST_F(ResourceTest, PaddedGlyphsOfBothFontsAreByteForByteTheTexelByTexelDrawing) {
+    struct Case { const char* font; unsigned pixels; };
+    const Case cases[] = {{"arial", 48}, {"arial12", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        testing::internal::CaptureStdout();
+        if (fonts.count(c.font) == 0) loadFont("res/fonts/Arial.ttf", c.font, c.pixels, 255);
+        testing::internal::GetCapturedStdout();
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(ftLibrary, "res/fonts/Arial.ttf", 0, &face), 0);
+        FT_Set_Pixel_Sizes(face, 0, c.pixels);
+        int compared = 0, inked = 0;
+        for (unsigned code = 0; code < 255; ++code) {
+            const auto glyph = fonts[c.font].find(static_cast<char>(code));
+            if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+                EXPECT_EQ(glyph, fonts[c.font].end()) << "code " << code << " failed to load, so it has no glyph";
+                continue;
+            }
+            ASSERT_NE(glyph, fonts[c.font].end()) << "code " << code;
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+            GLuint source = 0;
+            glGenTextures(1, &source);
+            glBindTexture(GL_TEXTURE_2D, source);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.buffer);
+            const std::vector<vec4> texels = readTexturePixels(source);
+            std::vector<vec4> cells(static_cast<size_t>(w + 2) * (h + 2), vec4(0.0f));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) cells[static_cast<size_t>(y + 1) * (w + 2) + x + 1] = texels[y * w + x];
+            }
+            glDisable(GL_BLEND);
+            const GLuint drawn = pixelTexture(cells, w + 2, h + 2, GL_LINEAR);
+            glEnable(GL_BLEND);
+            const std::vector<uint8_t> expected = storedBytes(drawn), kept = storedBytes(glyph->second.texture);
+            ASSERT_EQ(textureSize(glyph->second.texture, GL_TEXTURE_2D), ivec2(w + 2, h + 2)) << "code " << code;
+            ASSERT_EQ(kept.size(), expected.size());
+            EXPECT_TRUE(kept == expected) << "code " << code << " differs from its texel-by-texel drawing";
+            // And both hold FreeType's coverage in red, opaque, inside a transparent border.
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = (static_cast<size_t>(y + 1) * (w + 2) + x + 1) * 4;
+                    const uint8_t coverage = bitmap.buffer[y * bitmap.pitch + x];
+                    ASSERT_EQ((Pixel{kept[at], kept[at + 1], kept[at + 2], kept[at + 3]}), (Pixel{coverage, 0, 0, 255}))
+                        << "code " << code << " texel " << x << ", " << y;
+                    inked += coverage > 0;
+                }
+            }
+            glDeleteTextures(1, &source);
+            glDeleteTextures(1, &drawn);
+            ++compared;
+        }
+        FT_Done_Face(face);
+        EXPECT_GT(compared, 200) << "most codes have a glyph";
+        EXPECT_GT(inked, 1000) << "the glyphs carry ink";
+    }
+}
+
 TEST_F(ResourceTest, GlowTextureDrawsASoftDotPerPixelInsideItsPads) {
     const GLuint glow = glowTexture({vec4(0.5f, 0.1f, 0.5f, 1.0f)}, 1, 1, 6, 8);
     const Pixels p = readTexture(glow);
