@@ -52,10 +52,12 @@ int main() {
         for (const auto& [c, g] : glyphs) texels += static_cast<long>(g.size.x - 2) * (g.size.y - 2);
     }
     std::cout << "BENCH launch to first swapped frame: " << (firstFrame - launched) * 1000.0 << " ms\n"
+              << "BENCH   launch to main: " << (beforeInit - launched) * 1000.0 << " ms\n"
               << "BENCH   initEngine: " << (afterInit - beforeInit) * 1000.0 << " ms\n"
               << "BENCH   loadFont arial 48 (glyph padding): " << (afterFont - beforeFont) * 1000.0 << " ms\n"
               << "BENCH   scene construction (all fonts it loads included): " << (afterScene - afterFont) * 1000.0
               << " ms\n"
+              << "BENCH   first frame, to its swap: " << (firstFrame - afterScene) * 1000.0 << " ms\n"
               << "BENCH glyph texels padded, all fonts: " << texels << "\n"
               << "BENCH frames per second over " << elapsed << " s: " << frames / elapsed << std::endl;
     glfwTerminate();

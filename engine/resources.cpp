@@ -2,6 +2,7 @@
 // Every object made here lives until the process ends; files are loaded once through resourceCache.
 #include "resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -284,14 +285,16 @@ void vertexAttributeBytes(GLuint index, int size, int stride, int offset) {
 // ---------------------------------------------------------------------------------------------------------------
 // Render targets
 
-void makeFramebufferTexture(GLuint& texture, int width, int height, GLint filter, GLint format) {
-    if (width == 0 || height == 0) return;
+namespace {
+// A new framebuffer with a new colour texture whose image is `pixels` (no data: undefined), left bound with the
+// viewport on it and the clear colour transparent.
+void framebufferTexture(GLuint& texture, int width, int height, GLint filter, GLint format, const void* pixels) {
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, static_cast<GLenum>(format), GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, static_cast<GLenum>(format), GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -301,6 +304,12 @@ void makeFramebufferTexture(GLuint& texture, int width, int height, GLint filter
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+}  // namespace
+
+void makeFramebufferTexture(GLuint& texture, int width, int height, GLint filter, GLint format) {
+    if (width == 0 || height == 0) return;
+    framebufferTexture(texture, width, height, filter, format, nullptr);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -348,14 +357,16 @@ GLuint dotTexture = 0;      // soft 3x3 dot of the glow textures
 
 namespace {
 // Steps 1 to 4 of every pixel-drawn texture: program, a new W x H RGBA target bound and cleared, the quad bound.
-GLuint beginPixelTarget(int width, int height, GLint filter) {
+// With `image` (W x H RGBA bytes) the target starts with that image instead of the transparent clear.
+GLuint beginPixelTarget(int width, int height, GLint filter, const unsigned char* image = nullptr) {
     if (colorsProgram == 0) {
         ShaderSource source = parseShaderFile("res/shaders/colorstexture.shader");
         colorsProgram = createShaderProgram(source.vertex, source.fragment);
     }
     // A new W x H RGBA texture in a framebuffer of its own, bound, with the viewport on it and cleared transparent.
     GLuint texture = 0;
-    makeFramebufferTexture(texture, width, height, filter, GL_RGBA);
+    if (image == nullptr) makeFramebufferTexture(texture, width, height, filter, GL_RGBA);
+    else if (width > 0 && height > 0) framebufferTexture(texture, width, height, filter, GL_RGBA, image);
     glUseProgram(colorsProgram);
     if (colorsQuad == 0) {
         static const float quad[16] = {-1, 1, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0, 1, -1, 1, 0};
@@ -439,20 +450,22 @@ GLuint padTexture(GLuint texture, unsigned padX, unsigned padY) {
     glActiveTexture(GL_TEXTURE0);
     const ivec2 size = textureSize(texture, GL_TEXTURE_2D);
     const int width = size.x + 2 * static_cast<int>(padX), height = size.y + 2 * static_cast<int>(padY);
-    GLuint padded = beginPixelTarget(width, height, GL_LINEAR);
     // The source's texels as 8-bit RGBA, the GL's conversion of each to the target's format (a red texture gives
-    // (r, 0, 0, 255)), copied in one upload onto the transparent clear colour inside the border. This is texel for
-    // texel what drawing each texel as a cell without blending gives, at one upload instead of one draw per texel.
-    // Rows of four-byte texels are whole at every pack and unpack alignment, so neither is touched.
-    const size_t count = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-    if (count > 0) {
-        std::vector<unsigned char> texels(count * 4);
+    // (r, 0, 0, 255)), placed inside a transparent border: texel for texel what drawing each source texel as a cell
+    // without blending onto the transparent clear gives. The target is made with this image, so nothing is drawn
+    // and nothing waits for drawing. Rows of four-byte texels are whole at every pack and unpack alignment, so
+    // neither is touched.
+    const size_t targetRow = static_cast<size_t>(width) * 4, sourceRow = static_cast<size_t>(size.x) * 4;
+    std::vector<unsigned char> image(targetRow * static_cast<size_t>(height), 0);
+    if (size.x > 0 && size.y > 0) {
+        std::vector<unsigned char> texels(sourceRow * static_cast<size_t>(size.y));
         glBindTexture(GL_TEXTURE_2D, texture);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glBindTexture(GL_TEXTURE_2D, padded);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(padX), static_cast<GLint>(padY), size.x, size.y, GL_RGBA,
-                        GL_UNSIGNED_BYTE, texels.data());
+        for (size_t y = 0; y < static_cast<size_t>(size.y); ++y) {
+            std::copy_n(texels.data() + y * sourceRow, sourceRow, image.data() + (y + padY) * targetRow + padX * 4);
+        }
     }
+    GLuint padded = beginPixelTarget(width, height, GL_LINEAR, image.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return endPixelTarget(padded);
 }
