@@ -349,7 +349,7 @@ GLuint makeCubeMapFramebuffer(std::vector<GLuint>, GLuint cubeMap) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Pixel-drawn textures: one strip draw of a small quad per texel into a new texture's framebuffer (the padded copy
-// uploads its texels in one go instead)
+// is made with its image and draws nothing)
 
 GLuint colorsProgram = 0;   // "res/shaders/colorstexture.shader", own program, not cached
 GLuint colorsQuad = 0;      // 4 vertices (x, y, u, v) drawn as a strip

@@ -61,7 +61,7 @@ std::vector<GLuint> makeSquareRenderTarget(int size);   // {framebuffer, colour 
 GLuint makeCubeMapFramebuffer(std::vector<GLuint> faceTextures, GLuint cubeMap);
 
 // Pixel-drawn textures (8-bit RGBA), one draw per texel through "res/shaders/colorstexture.shader"; padTexture
-// copies its source in one upload
+// makes its target with the padded image, drawing nothing
 extern GLuint colorsProgram;   // program of the pixel-drawing functions, made on first use
 extern GLuint colorsQuad;      // vertex array of their quad, made on first use
 extern GLuint dotTexture;      // 3x3 soft dot used by glowTexture, made on first use
