@@ -128,6 +128,8 @@ TEST(CompoundTag, EveryKindPrintsItsLinesAndValueText) {
          "Adding Float...", "Loading float: 1f: f (f)\n"},
         {"double 0.00001", {0x06, 0x00, 0x00, /*value*/ 0x3E, 0xE4, 0xF8, 0xB5, 0x88, 0xE3, 0x68, 0xF1},
          "\tDoubleTag() {\n\t\t1e-05\n\t};\n", "Adding Double...", ""},
+        {"double minus zero", {0x06, 0x00, 0x00, /*value*/ 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         "\tDoubleTag() {\n\t\t-0\n\t};\n", "Adding Double...", ""},
         {"byte array 0A FF 00", {0x07, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x03, /*bytes*/ 0x0A, 0xFF, 0x00},
          "\tByteArrayTag() {\n\t\ta, ff, 0\n\t};\n", "Adding Byte Array...", "Loading byte array: 0:  (3b) 0 : 0 : 0 : 3\n"},
         {"empty byte array", {0x07, 0x00, 0x00, /*count*/ 0x00, 0x00, 0x00, 0x00}, "\tByteArrayTag() {\n\t\t\n\t};\n",
@@ -237,13 +239,69 @@ TEST(CompoundTag, CopiesShareChildrenAndTheLastOneReleasesThem) {
     EXPECT_TRUE(child.expired());
 }
 
-TEST(CompoundTag, ReadingTwiceKeepsTheFirstChildrenAhead) {
-    Bytes bytes = unnamed({0x01, 0x00, 0x01, 'b', 0x01});
+TEST(CompoundTag, ReadingTwiceKeepsTheFirstChildrenAheadAndTakesTheSecondName) {
+    const Bytes first = unnamed({0x01, /*name length*/ 0x00, 0x01, /*name*/ 'a', /*value*/ 0x01,
+                                 0x03, 0x00, 0x01, 'b', /*value*/ 0x00, 0x00, 0x00, 0x02});
+    const Bytes second = {0x0A, /*name length*/ 0x00, 0x02, /*name*/ 'r', '2',
+                          0x02, 0x00, 0x01, 'c', /*value*/ 0x00, 0x03,
+                          0x01, 0x00, 0x01, 'a', /*value*/ 0x04,
+                          /*End*/ 0x00};
     CompoundTag compound;
     CapturedOutput out;
-    compound.load(TagBuffer(bytes), 0);
-    compound.load(TagBuffer(bytes), 0);
-    EXPECT_EQ(compound.getTags().size(), 2u);
+    compound.load(TagBuffer(first), 0);
+    compound.load(TagBuffer(second), 0);
+
+    std::vector<std::string> names;
+    for (const auto& child : compound.getTags()) names.push_back(child->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "a"}));
+    EXPECT_EQ(compound.name, "r2");
+    EXPECT_EQ(compound.nextIndex(TagBuffer(second), 0), static_cast<int32_t>(second.size()));
+    auto* a = dynamic_cast<ByteTag*>(compound.get("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getValue(), 1) << "the first read's a comes first";
+
+    CapturedOutput encodeOut;
+    EXPECT_EQ(compound.encode(), cat({{0x0A, 0x00, 0x02, 'r', '2'},
+                                      {0x01, 0x00, 0x01, 'a', 0x01},
+                                      {0x03, 0x00, 0x01, 'b', 0x00, 0x00, 0x00, 0x02},
+                                      {0x02, 0x00, 0x01, 'c', 0x00, 0x03},
+                                      {0x01, 0x00, 0x01, 'a', 0x04},
+                                      {0x00}}));
+    EXPECT_EQ(encodeOut.text(), "tag: 0 a\ntag: 1 b\ntag: 2 c\ntag: 3 a\n");
+}
+
+TEST(CompoundTag, NamesWithAZeroByteAreWholeInCompoundLinesAndCutInEntryHeaders) {
+    // The compound "r\0s" holding the Byte "x\0y" = 5 and the empty compound "c\0d".
+    const Bytes bytes = {0x0A, /*name length*/ 0x00, 0x03, /*name*/ 'r', 0x00, 's',
+                         0x01, 0x00, 0x03, 'x', 0x00, 'y', /*value*/ 0x05,
+                         0x0A, 0x00, 0x03, 'c', 0x00, 'd', /*End of c*/ 0x00,
+                         /*End*/ 0x00};
+    const std::string r("r\0s", 3), x("x\0y", 3), c("c\0d", 3);
+    CompoundTag compound;
+    CapturedOutput out;
+    std::string text = compound.parse(TagBuffer(bytes), 0, "");
+    EXPECT_EQ(text, "CompoundTag(" + r + "): {\n"
+                    "\tByteTag(x) {\n"
+                    "\t\t5\n"
+                    "\t};\n"
+                    "\tCompoundTag(" + c + "): {\n"
+                    "\t};\n"
+                    "};\n");
+    EXPECT_EQ(out.text(), "Loading compound: " + r + " (" + r + ")\n"
+                          "ID: 1\nAdding Byte...\n"
+                          "ID: 10\nAdding Compound...\n"
+                          "Loading compound: " + c + " (" + c + ")\n"
+                          "ID: 0\nEnding... Index:19\n"
+                          "ID: 0\nEnding... Index:20\n");
+    EXPECT_EQ(compound.name, r);
+    EXPECT_STREQ(compound.getName(), "r");
+    ASSERT_EQ(compound.getTags().size(), 2u);
+    EXPECT_EQ(dynamic_cast<ByteTag&>(*compound.getTags()[0]).name, x);
+    EXPECT_STREQ(compound.getTags()[1]->getName(), "c");
+
+    CapturedOutput encodeOut;
+    EXPECT_EQ(compound.encode(), bytes) << "the names are encoded whole";
+    EXPECT_EQ(encodeOut.text(), "tag: 0 x\ntag: 1 c\n");
 }
 
 TEST(CompoundTag, BuffersThatEndTooSoonAreRefused) {

@@ -59,6 +59,8 @@ TEST(GraphicsFile, FilesWithoutTheImageGiveNoColours) {
         {"Image directly in the root", root(image({1, 2, 3, 4}))},
         {"only the first Graphics counts", root(cat({graphicsAsIntArray, graphics(image({1, 2, 3, 4}))}))},
         {"no Graphics at all", root({})},
+        {"Graphics without Image while the root holds one", root(cat({graphics({}), image({1, 2, 3, 4})}))},
+        {"Image before a Graphics without one", root(cat({image({1, 2, 3, 4}), graphics({0x01, 0x00, 0x01, 'b', 0x07})}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

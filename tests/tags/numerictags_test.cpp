@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 using namespace lumetra::tags;
 using tagtest::Bytes;
@@ -83,6 +85,54 @@ TEST(NumericTags, FloatAndDoubleKeepTheirBitPatterns) {
     f.load(TagBuffer(nan), 0);
     EXPECT_TRUE(std::isnan(f.getValue()));
     EXPECT_EQ(f.encode(), nan);
+}
+
+namespace {
+
+// The bit pattern of a float or double, for comparing values that == cannot tell apart (-0 and 0, NaNs).
+template <typename T>
+uint64_t bitsOf(T v) {
+    std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t> raw;
+    std::memcpy(&raw, &v, sizeof v);
+    return raw;
+}
+
+// Loads each pattern (an unnamed tag) and checks that the value holds it and that encode writes it back, then that a
+// value set directly encodes to the same bytes.
+template <typename Kind>
+void checkPatterns(const std::vector<std::pair<const char*, Bytes>>& patterns) {
+    for (const auto& [what, payload] : patterns) {
+        SCOPED_TRACE(what);
+        Bytes bytes = tagtest::cat({{static_cast<uint8_t>(Kind().getType()), /*name length*/ 0x00, 0x00}, payload});
+        Kind tag;
+        CapturedOutput out;
+        tag.load(TagBuffer(bytes), 0);
+        uint64_t expected = 0;
+        for (uint8_t b : payload) expected = (expected << 8) | b;
+        EXPECT_EQ(bitsOf(tag.getValue()), expected);
+        EXPECT_EQ(tag.payload(), payload);
+        EXPECT_EQ(tag.encode(), bytes);
+
+        Kind set;
+        set.value = tag.getValue();
+        EXPECT_EQ(set.encode(), bytes);
+    }
+}
+
+}  // namespace
+
+TEST(NumericTags, NegativeZeroAndNaNsKeepTheirBitsThroughLoadAndEncode) {
+    checkPatterns<FloatTag>({
+        {"minus zero", {0x80, 0x00, 0x00, 0x00}},
+        {"signalling NaN", {0x7F, 0x80, 0x00, 0x01}},
+        {"negative quiet NaN with a payload", {0xFF, 0xC1, 0x23, 0x45}},
+    });
+    checkPatterns<DoubleTag>({
+        {"minus zero", {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {"signalling NaN", {0x7F, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}},
+        {"negative quiet NaN with a payload", {0xFF, 0xF8, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}},
+        {"smallest subnormal", {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}},
+    });
 }
 
 TEST(NumericTags, NameOf300BytesEncodesItsLengthAs012C) {
