@@ -167,9 +167,9 @@ void Camera::mouseLook(float dx, float dy, bool constrainPitch) {
 
 void Camera::scroll(float dy) {
     if (mode != 0) {
-        if (fov >= 1.0f && fov <= 180.0f) fov -= dy;
+        if (fov >= 1.0f && fov <= widestFov) fov -= dy;
         if (fov <= 1.0f) fov = 1.0f;
-        if (fov >= 180.0f) fov = 180.0f;
+        if (fov >= widestFov) fov = widestFov;
     } else {
         distance -= deltaTime * dy;
         if (!(distance > 0.1f)) distance = 0.1f;

@@ -37,6 +37,10 @@ void drawTextGlyphs(const std::string& text, const char* font, GLuint texture, v
 std::string newlinesToSpaces(std::string text);
 void resetFontState();   // the font module's reset hook; nothing to reset
 
+// Widest field of view the wheel gives in first person, degrees: a perspective of 180 degrees is degenerate and
+// draws nothing, while at 179 the bodies still show (Earth from the start view as a dot of a few pixels).
+constexpr float widestFov = 179.0f;
+
 // Camera: first person (mode != 0) looking along front, or orbit (mode 0) around position at distance.
 class Camera {
 public:
@@ -61,6 +65,7 @@ public:
     void updateVectors();
     mat4 viewMatrix() const;
     void mouseLook(float dx, float dy, bool constrainPitch);
+    // Zooms: first person changes fov, kept within 1 and widestFov; orbit changes distance, kept above 0.1.
     void scroll(float dy);
     void moveTowards(vec3 target, float k);
     void keyboardMove(int direction);   // 0 forward, 1 backward, 2 left, 3 right, 4 up, 5 down

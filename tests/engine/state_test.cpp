@@ -184,7 +184,15 @@ TEST(CameraTest, MouseLookClampsPitchOnlyWhenAsked) {
 
 TEST(CameraTest, ScrollZoomsTheFieldOfViewOrTheOrbitDistance) {
     struct Case { float fovBefore, dy, fovAfter; };
-    const Case cases[] = {{116, 10, 106}, {5, 10, 1}, {200, 10, 180}, {175, -10, 180}};
+    // The widest field of view is 179 degrees: at 180 the perspective is degenerate and nothing is drawn.
+    const Case cases[] = {
+        {116, 10, 106}, {5, 10, 1}, {1, 10, 1}, {1, -10, 11},
+        {200, 10, 179},               // outside the range: nothing subtracted, clamped
+        {179.5f, 10, 179},            // between the widest and 180: likewise
+        {175, -10, 179}, {179, -1, 179},
+        {179, 10, 169},               // the widest is inside the range: the wheel zooms back in from it
+        {116, -1e30f, 179}, {116, -INFINITY, 179},
+    };
     for (const Case& k : cases) {
         Camera c(vec3(0), vec3(0, 1, 0), -90.0f, 0.0f);
         c.fov = k.fovBefore;
