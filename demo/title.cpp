@@ -363,14 +363,15 @@ void Title::draw() {
 
     t0 = static_cast<float>(glfwGetTime());
     parentMatrix = transform(vec3(0.0f), vec3(1.0f), vec3(0.0f), mat4(1.0f));
+    // The panel, wherever part of it is on screen, under the controls: in windows shorter than its 640 pixels plus
+    // the bars it reaches the bottom row, which stays visible over it (and takes its clicks, updated before it).
+    if (infoSlideFrom.ease(infoAnim, infoSlideTo) > 0) infoPage.draw();
     simulateButton.draw();
     speedLabel.draw();
     speedSlider.draw();
     easyViewButton.draw();
     modeIcon.draw();
     infoButton.draw();
-    // The panel, wherever part of it is on screen.
-    if (infoSlideFrom.ease(infoAnim, infoSlideTo) > 0) infoPage.draw();
     frameTimeGraph.setValue("2", elapsed());
 
     t0 = static_cast<float>(glfwGetTime());
