@@ -1,4 +1,4 @@
-// Tests of the explorer scene, driven frame by frame through the input globals, with pixels read back.
+// Tests of the explorer scene, driven through the real frame loop with input from the GLFW callbacks; pixels read back.
 #include "explorertestsupport.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@ void look(vec3 eye, vec3 target) {
 
 TEST_F(ExplorerTest, StartShowsEarthAsRoundDiscOfOneDiameter) {
     frames(70);   // the information slide, open at start, has closed
+    const std::vector<unsigned char> image = readNextFrame();
     screenshot("start");
-    const std::vector<unsigned char> image = readWindow();
     // Earth's disc seen from 13,000 km: its radius in pixels through the perspective of a 116 degree view.
     const float radius = 0.06378f / 0.13f * (400 / std::tan(glm::radians(58.0f)));
     for (int a = 0; a < 8; ++a) {
@@ -39,10 +39,9 @@ TEST_F(ExplorerTest, StartShowsEarthAsRoundDiscOfOneDiameter) {
 // A quarter turn of Earth moves its land and clouds across the disc; the disc itself stays where it is.
 TEST_F(ExplorerTest, LandAndCloudsScrollWithEarthsRotation) {
     frames(70);
-    const std::vector<unsigned char> before = readWindow();
+    const std::vector<unsigned char> before = readNextFrame();
     planets[indexOf("Earth")].rotation.x += 0.25f;
-    frame();
-    const std::vector<unsigned char> after = readWindow();
+    const std::vector<unsigned char> after = readNextFrame();
     int changed = 0, samples = 0;
     for (int x = 300; x <= 500; x += 4) {
         for (int y = 300; y <= 500; y += 4) {
@@ -58,34 +57,34 @@ TEST_F(ExplorerTest, InnerBodiesShowAtTheirRealDistance) {
     frames(70);
     look(vec3(1000, 0, 1500), vec3(1000, 0, 0));
     frames(2);
-    screenshot("inner");
     // Each a few pixels wide or less, far beyond the far plane: its glow colour.
     expectBodyColours({{"sun", {1, 0.9f, 0.4f}}, {"mercury", {0.5f, 0.5f, 0.5f}}, {"venus", {0.5f, 0.3f, 0}},
                        {"mars", {1, 0.4f, 0}}});
+    screenshot("inner");
 }
 
 TEST_F(ExplorerTest, OuterBodiesShowAtTheirRealDistance) {
     frames(70);
     look(vec3(30000, 0, 40000), vec3(30000, 0, 0));
     frames(2);
-    screenshot("outer");
     expectBodyColours({{"jupiter", {0.9f, 0.6f, 0.4f}}, {"saturn", {0.6f, 0.6f, 0.4f}}, {"uranus", {0.9f, 0.9f, 1}},
                        {"neptune", {0, 0, 1}}, {"pluto", {0.5f, 0.5f, 0.5f}}});
+    screenshot("outer");
 }
 
 TEST_F(ExplorerTest, EasyViewDrawsBodiesThirtyTimesTheirSize) {
     frames(70);
     look(vec3(1000, 0, 1500), vec3(1000, 0, 0));
-    frame();
+    const std::vector<unsigned char> plain = readNextFrame();
     vec2 sun;
     ASSERT_TRUE(screenPosition("sun", sun));
     // The Sun, 13.9 units across at about 1,800 units: 2 pixels wide, 58 with Easy View.
-    EXPECT_LT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 20)), 0.1f);
+    EXPECT_LT(brightness(pixelAt(plain, int(sun.x), int(sun.y) + 20)), 0.1f);
     easyViewButton.pressed = true;
-    frame();
+    const std::vector<unsigned char> enlarged = readNextFrame();
     screenshot("easy-view");
-    EXPECT_GT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 20)), 1.5f);
-    EXPECT_LT(brightness(pixelAt(readWindow(), int(sun.x), int(sun.y) + 40)), 0.1f);
+    EXPECT_GT(brightness(pixelAt(enlarged, int(sun.x), int(sun.y) + 20)), 1.5f);
+    EXPECT_LT(brightness(pixelAt(enlarged, int(sun.x), int(sun.y) + 40)), 0.1f);
 }
 
 // The "i" button opens the information panel from the left; the orbited body moves aside to make room.
@@ -99,7 +98,7 @@ TEST_F(ExplorerTest, InfoButtonSlidesThePanelIn) {
     vec2 closed;
     ASSERT_TRUE(screenPosition("Earth", closed));
     EXPECT_NEAR(closed.x, 400, 2);
-    const vec4 space = pixelAt(readWindow(), 200, 700);
+    const vec4 space = pixelAt(readNextFrame(), 200, 700);
 
     click(30, 700);   // the button rides with the bars at x = 30 while the panel is closed
     EXPECT_TRUE(infoButton.pressed);
@@ -107,8 +106,8 @@ TEST_F(ExplorerTest, InfoButtonSlidesThePanelIn) {
     EXPECT_EQ(infoAnim, 1.0f);
     EXPECT_FLOAT_EQ(infoPage.position.x, 210);
     EXPECT_FLOAT_EQ(infoButton.position.x, 440);
+    const std::vector<unsigned char> open = readNextFrame();
     screenshot("info");
-    const std::vector<unsigned char> open = readWindow();
     EXPECT_GT(brightness(pixelAt(open, 200, 700)), brightness(space) + 0.6f) << "the panel's background";
     EXPECT_GT(brightness(pixelAt(open, 200, 100)), 1.0f) << "the start of the description's first line";
     vec2 aside;
@@ -119,7 +118,7 @@ TEST_F(ExplorerTest, InfoButtonSlidesThePanelIn) {
     frames(70);
     EXPECT_EQ(infoAnim, 0.0f);
     EXPECT_FLOAT_EQ(infoPage.position.x, -200);
-    EXPECT_LT(brightness(pixelAt(readWindow(), 200, 700)), brightness(space) + 0.1f);
+    EXPECT_LT(brightness(pixelAt(readNextFrame(), 200, 700)), brightness(space) + 0.1f);
 }
 
 }  // namespace
@@ -209,9 +208,9 @@ TEST_F(ExplorerTest, MovementKeysPushTheFreeCameraInItsPlane) {
 
 TEST_F(ExplorerTest, EscapeClosesTheWindowAtTheStartOfTheNextFrame) {
     ASSERT_TRUE(windowIsOpen());
-    keys[256] = true;
+    pressKey(GLFW_KEY_ESCAPE);
     frame();
-    keys[256] = false;
+    releaseKey(GLFW_KEY_ESCAPE);
     EXPECT_FALSE(windowIsOpen());
     glfwSetWindowShouldClose(window, GLFW_FALSE);   // the window stays for the tests after this one
 }
@@ -250,7 +249,7 @@ TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {
     ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
     EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f);
     EXPECT_EQ(camera.fov, 90.0f);
-    frame();
+    readNextFrame();
     const vec3 earthCentre = vec3(planets[selectedPlanet].position * 1e-5);
     EXPECT_LT(glm::distance(camera.position, earthCentre), 1e-4f) << "orbiting: locked on the body";
     screenshot("orbiting");
@@ -389,6 +388,7 @@ TEST_F(ExplorerTest, NearestOfOverlappingBodiesIsPicked) {
     ASSERT_NE(selectedPlanet, -1);
     EXPECT_EQ(planets[selectedPlanet].name, "moon");
     frames(150);
+    readNextFrame();
     screenshot("orbit-moon");
 }
 
@@ -428,9 +428,7 @@ TEST_F(ExplorerTest, MoonKeepsItsOrbitAtTopSpeed) {
     simulateButton.pressed = true;
     double nearest = 1e12, farthest = 0;
     for (int i = 0; i < 150; ++i) {
-        title->update();
-        resetMouseFrameState();
-        resetDrawState();
+        frame();
         nearest = std::min(nearest, moonDistance());
         farthest = std::max(farthest, moonDistance());
     }
@@ -461,7 +459,7 @@ TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
     std::vector<SpaceObject> expected = planets;
     frame();
     const double v = speedSlider.value;
-    const double step = v * v * 100 * (1.0f / 60.0f);
+    const double step = v * v * 100 * deltaTime;   // the frame time the loop measured
     ASSERT_LT(step, 1000);
     for (SpaceObject& b : expected) {
         b.attractAll(expected, step);
@@ -477,51 +475,47 @@ TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
 TEST_F(ExplorerTest, TrailsKeepTheirCadenceAtTopSpeed) {
     speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
     simulateButton.pressed = true;
-    for (int i = 0; i < 42; ++i) {
-        title->update();
-        resetMouseFrameState();
-        resetDrawState();
-    }
+    frames(42);
     for (const SpaceObject& b : planets) EXPECT_EQ(b.trail.instances.size(), 2u) << b.name;
 }
 
 TEST_F(ExplorerTest, F3ShowsTheFrameStatistics) {
     frames(70);
     fps = 60;
-    frame();
+    const vec4 background = pixelAt(readNextFrame(), 100, 400);
     EXPECT_EQ(fpsLabel.getString(0), "") << "not refreshed while F3 is up";
     EXPECT_LT(frameTimeGraph.values[2], 0.001f);
-    const vec4 background = pixelAt(readWindow(), 100, 400);
-    keys[292] = true;
+    pressKey(GLFW_KEY_F3);
     frame();
-    frame();
+    fps = 60;   // the count of the last second, which a frame end may have just replaced
+    const std::vector<unsigned char> shown = readNextFrame();
     EXPECT_EQ(fpsLabel.getString(0), "60.000000");
     EXPECT_EQ(frameRateLabel.getString(0), std::to_string(frameRate));
-    EXPECT_GT(brightness(pixelAt(readWindow(), 100, 400)), brightness(background) + 0.5f) << "the pie";
+    EXPECT_GT(brightness(pixelAt(shown, 100, 400)), brightness(background) + 0.5f) << "the pie";
     screenshot("statistics");
-    keys[292] = false;
+    releaseKey(GLFW_KEY_F3);
 }
 
 TEST_F(ExplorerTest, MiddleButtonTogglesMouseLookInFreeFlightAndHoldsItInOrbit) {
     frames(70);
-    mousePressed[2] = mouseHeld[2] = true;
+    pressMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     frame();
-    mouseHeld[2] = false;
+    releaseMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     EXPECT_TRUE(isCursorCaptured());
     frame();
     EXPECT_TRUE(isCursorCaptured()) << "stays captured after the release";
-    mousePressed[2] = mouseHeld[2] = true;
+    pressMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     frame();
-    mouseHeld[2] = false;
+    releaseMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     EXPECT_FALSE(isCursorCaptured());
 
     click(400, 400);
     ASSERT_NE(selectedPlanet, -1);
     frame();
-    mouseHeld[2] = true;
+    pressMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     frame();
     EXPECT_TRUE(isCursorCaptured());
-    mouseHeld[2] = false;
+    releaseMouse(GLFW_MOUSE_BUTTON_MIDDLE);
     frame();
     EXPECT_FALSE(isCursorCaptured());
 }

@@ -1,5 +1,5 @@
 // Test support for the explorer: one engine start per test program with main's shared resources, a fresh scene per
-// test, frames run with a fixed frame time, input set through the input globals, and window pixels read back.
+// test, frames run through the real frame loop on a set timer, input delivered through the GLFW callbacks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,31 +23,43 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One frame as the frame loop runs it, with deltaTime fixed: hold actions, update, late update, draw, then the
-    // frame end's clearing of the mouse edges and the draw-state reset. Input set before it is seen by it.
+    // One frame of the real loop: beginFrame, renderFrame, endFrame. The GLFW timer is set just before beginFrame so
+    // that its frame clock measures a frame time of dt (never less; at most a few microseconds more).
+    // Input delivered before it arrives as the event poll of the previous frame's end would deliver it.
     void frame(float dt = 1.0f / 60.0f);
     void frames(int n, float dt = 1.0f / 60.0f);
 
-    // A left click at (x, y) seen by the next frame, released at the frame after.
+    // Input events, delivered through the callbacks the engine registered with GLFW, as the event poll runs them.
+    void moveCursor(float x, float y);
+    void pressMouse(int button);
+    void releaseMouse(int button);
+    void pressKey(int key);
+    void releaseKey(int key);
+    void scrollWheel(double dy);
+    // A left click at (x, y): the move and the press seen by the next frame, the release by the frame after.
     void click(float x, float y);
-    void moveCursor(float x, float y);   // a cursor move without a step: lastCursorPos follows
 
     // Index into planets of the body with this name, -1 if none.
     int indexOf(const std::string& name) const;
     // Window pixel of a body's centre as the scene projects it; false when it is behind the camera.
     bool screenPosition(const std::string& name, vec2& pixel) const;
 
-    // The window's back buffer after the last frame, row 0 at the top; RGB bytes.
-    std::vector<unsigned char> readWindow() const;
+    // One more frame of the real loop, as frame(dt), and what it drew: its back buffer, read just before endFrame
+    // swaps it away; row 0 at the top; RGB bytes.
+    std::vector<unsigned char> readNextFrame(float dt = 1.0f / 60.0f);
     vec4 pixelAt(const std::vector<unsigned char>& image, int x, int y) const;
-    // The pixel at each named body's centre has about the given colour (within 0.15 per channel).
+    // In one more frame, the pixel at each named body's centre has about the given colour (within 0.15 per channel).
     struct BodyColour {
         const char* name;
         vec3 colour;
     };
-    void expectBodyColours(const std::vector<BodyColour>& bodies) const;
-    // Saves the last frame as a PNG into LUMETRA_SCREENSHOT_DIR when that variable is set.
+    void expectBodyColours(const std::vector<BodyColour>& bodies);
+    // Saves the frame last read back as a PNG into LUMETRA_SCREENSHOT_DIR when that variable is set.
     void screenshot(const std::string& name) const;
 
     std::unique_ptr<Title> title;
+
+private:
+    void beginAndRender(float dt);   // the timer set for dt, then beginFrame and renderFrame
+    std::vector<unsigned char> lastImage;
 };
