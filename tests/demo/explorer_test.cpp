@@ -521,3 +521,21 @@ TEST_F(ExplorerTest, MiddleButtonTogglesMouseLookInFreeFlightAndHoldsItInOrbit) 
 }
 
 }  // namespace
+
+// The widest view the wheel gives still draws: a burst of wheel notches down from the start view leaves the field of
+// view at its widest, 179 degrees, with Earth a dot of its glow colour at the centre; the wheel zooms back in from it.
+TEST_F(ExplorerTest, WidestZoomOutStillDrawsEarth) {
+    frames(70);
+    for (double notches : {-300.0, -1e6}) {
+        SCOPED_TRACE(notches);
+        scrollWheel(notches);
+        for (int n = 0; n < 600 && std::abs(smoothScroll.y) > 1e-3; ++n) frame();   // the wheel has come to rest
+        ASSERT_EQ(camera.fov, 179.0f);
+        expectBodyColours({{"Earth", {0.5f, 0.53f, 0.9f}}});
+        screenshot("widest_view");
+    }
+    scrollWheel(2);
+    frames(60);
+    EXPECT_LT(camera.fov, 175.0f) << "two notches up narrow the view again";
+    EXPECT_GT(camera.fov, 165.0f);
+}
