@@ -155,3 +155,89 @@ TEST(Keyframe, Clamp01IgnoresNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// A segment from 2 at time 1 to -6 at time 3, against the curves as written with their single-precision constants
+// and roundings: a double pi, a double period or an unrounded amplitude moves these values by far more than the
+// four units in the last place that EXPECT_DOUBLE_EQ allows.
+TEST(Keyframe, CurvesOnAFallingSegmentKeepTheirExactConstants) {
+    const double S = 2, F = -6, D = F - S, d = 2;
+    auto p = [](double t) { return (t - 1) / 2; };   // fraction of the segment
+    auto u = [](double t) { return (t - 1) / 1; };   // fraction of each half
+    const float c = 1.70158f, c1 = c + 1, c2 = c * 1.525f, c21 = c2 + 1;
+    auto elasticWave = [&](double q, float P) {
+        const float sigma = P / 4;
+        return std::sin((q * d - sigma) * 6.2831853 / P);
+    };
+    const float P1 = static_cast<float>(d * 0.3f), P2 = static_cast<float>(d * (0.3f * 1.5f));
+    const float A = static_cast<float>(D);
+    auto bounce = [](double r) {
+        auto parabola = [r](float centre, double top) {
+            const float qs = static_cast<float>(r - centre);
+            return static_cast<float>(7.5625f * qs) * (r - centre) + top;
+        };
+        if (r < 1.0f / 2.75f) return 7.5625 * r * r;
+        if (r < 2.0f / 2.75f) return parabola(1.5f / 2.75f, 0.75);
+        if (r < 2.5 / 2.75) return parabola(2.25f / 2.75f, 0.9375);
+        return parabola(2.625f / 2.75f, 0.984375);
+    };
+    struct Case {
+        const char* what;
+        int type, mode;
+        double t, expected;
+    };
+    const Case cases[] = {
+        {"step in-out after half time", EaseType::Step, EaseMode::InOut, 2.6, F},
+        {"linear", EaseType::Linear, EaseMode::In, 1.5, S + D * 0.25},
+        {"sine in", EaseType::Sine, EaseMode::In, 1.5, F - D * std::cos(p(1.5) * 1.570796325)},
+        {"sine out", EaseType::Sine, EaseMode::Out, 2.6, S + D * std::sin(p(2.6) * 1.570796325)},
+        {"sine in-out", EaseType::Sine, EaseMode::InOut, 1.5, S - D / 2 * (std::cos(p(1.5) * 3.14159265) - 1)},
+        {"cubic in", EaseType::Cubic, EaseMode::In, 1.5, S + D * p(1.5) * p(1.5) * p(1.5)},
+        {"cubic out", EaseType::Cubic, EaseMode::Out, 2.6, S + D * (std::pow(p(2.6) - 1, 3) + 1)},
+        {"circ in-out, second half", EaseType::Circ, EaseMode::InOut, 2.6,
+         S + D / 2 * (std::sqrt(1 - (u(2.6) - 2) * (u(2.6) - 2)) + 1)},
+        {"elastic in", EaseType::Elastic, EaseMode::In, 2.6,
+         S - static_cast<float>(A * std::pow(2, 10 * (p(2.6) - 1))) * elasticWave(p(2.6) - 1, P1)},
+        {"elastic out", EaseType::Elastic, EaseMode::Out, 1.5,
+         F + A * std::pow(2, -10 * p(1.5)) * elasticWave(p(1.5), P1)},
+        {"elastic in-out, first half", EaseType::Elastic, EaseMode::InOut, 1.5,
+         S - 0.5 * static_cast<float>(A * std::pow(2, 10 * (u(1.5) - 1))) * elasticWave(u(1.5) - 1, P2)},
+        {"elastic in-out, second half", EaseType::Elastic, EaseMode::InOut, 2.6,
+         F + 0.5 * static_cast<float>(A * std::pow(2, -10 * (u(2.6) - 1))) * elasticWave(u(2.6) - 1, P2)},
+        {"back in", EaseType::Back, EaseMode::In, 1.5,
+         S + D * static_cast<float>(p(1.5)) * p(1.5) * (c1 * p(1.5) - c)},
+        {"back out", EaseType::Back, EaseMode::Out, 2.6,
+         S + D * ((p(2.6) - 1) * (p(2.6) - 1) * (c1 * (p(2.6) - 1) + c) + 1)},
+        {"back in-out, first half", EaseType::Back, EaseMode::InOut, 1.5,
+         S + D / 2 * u(1.5) * u(1.5) * (c21 * u(1.5) - c2)},
+        {"back in-out, second half", EaseType::Back, EaseMode::InOut, 2.6,
+         S + D / 2 * (static_cast<float>(u(2.6) - 2) * (u(2.6) - 2) * (c21 * (u(2.6) - 2) + c2) + 2)},
+        {"bounce out, third arc", EaseType::Bounce, EaseMode::Out, 2.6, S + D * bounce(1.6 / d)},
+        {"bounce in, third arc", EaseType::Bounce, EaseMode::In, 1.5, F - D * bounce((d - 0.5) / d)},
+        {"bounce in-out, first half", EaseType::Bounce, EaseMode::InOut, 1.5,
+         (F + S) / 2 - D * bounce((d - 1.0) / d) / 2},
+        {"bounce in-out, last arc", EaseType::Bounce, EaseMode::InOut, 2.99,
+         (F + S) / 2 + D * bounce((2 * 1.99 - d) / d) / 2},
+    };
+    for (const Case& k : cases) {
+        const Keyframe from(S, 1, k.type, k.mode);
+        EXPECT_DOUBLE_EQ(from.ease(k.t, Keyframe(F, 3, EaseType::Step, EaseMode::In)), k.expected) << k.what;
+    }
+}
+
+// The single-precision constants themselves, as the explorer's curves see them.
+TEST(Keyframe, SinglePrecisionConstantsOfBackElasticAndBounce) {
+    EXPECT_EQ(1.70158f * 1.525f, 2.59490943f);
+    const Keyframe back(0, 0, EaseType::Back, EaseMode::In);
+    const Keyframe one(1, 1, EaseType::Step, EaseMode::In);
+    // At p = 0.5: 0.25 ((c + 1) 0.5 - c) with c = 1.70158005, not 1.70158.
+    EXPECT_DOUBLE_EQ(back.ease(0.5, one), 0.25 * (static_cast<double>(2.70158005f) * 0.5 - 1.70158005f));
+    EXPECT_NE(back.ease(0.5, one), 0.25 * (2.70158 * 0.5 - 1.70158));
+    // r just below the single-precision 1 / 2.75 (0.363636374) is still on the first arc.
+    const Keyframe bounce(0, 0, EaseType::Bounce, EaseMode::Out);
+    const double r = 0.36363637;
+    EXPECT_DOUBLE_EQ(bounce.ease(r, one), 7.5625 * r * r);
+}
+
+}  // namespace
