@@ -166,44 +166,158 @@ TEST_F(ExplorerTest, ConstructorBuildsTheElevenBodiesInOrder) {
     EXPECT_EQ(planets[1].position.x, 149996756.0);
 }
 
-TEST_F(ExplorerTest, MovementKeysPushTheFreeCameraInItsPlane) {
-    deltaTime = 0.1f;
-    camera.speed = 2;
+// Each movement key held for one frame, from rest: the frame's hold action adds one step along its direction (the
+// view direction and the right vector flattened to the ground plane, or the world's up), and the update applies
+// three quarters of it. The step is the previous frame's time times the speed times fov / 360.
+TEST_F(ExplorerTest, EachMovementKeyPushesTheFreeCameraItsOwnWay) {
+    camera.position = vec3(1, 2, 3);   // near the origin, where a float resolves the small steps
     camera.fov = 90;
-    camera.pitch = 30;
+    camera.yaw = -60;     // off the axes, so that a component taken from the wrong vector shows
+    camera.pitch = 30;    // the flat movement ignores the pitch
     camera.updateVectors();
-    struct Case { std::vector<int> keys; bool horizontalOnly, verticalOnly, still; };
+    const vec3 ahead = glm::normalize(vec3(std::cos(glm::radians(-60.0f)), 0, std::sin(glm::radians(-60.0f))));
+    const vec3 right = vec3(-ahead.z, 0, ahead.x);
+    struct Case { const char* what; std::vector<int> keys; vec3 direction; };
     const Case cases[] = {
-        {{87, 83}, false, false, true},   // W and S cancel
-        {{65, 68}, false, false, true},   // A and D cancel
-        {{87}, true, false, false},       // W, whatever the pitch, stays horizontal
-        {{68}, true, false, false},
-        {{69}, false, true, false},       // E: straight up
-        {{81}, false, true, false},
+        {"W forward", {GLFW_KEY_W}, ahead},
+        {"S back", {GLFW_KEY_S}, -ahead},
+        {"D right", {GLFW_KEY_D}, right},
+        {"A left", {GLFW_KEY_A}, -right},
+        {"E up", {GLFW_KEY_E}, vec3(0, 1, 0)},
+        {"Q down", {GLFW_KEY_Q}, vec3(0, -1, 0)},
+        {"W and S cancel", {GLFW_KEY_W, GLFW_KEY_S}, vec3(0)},
+        {"A and D cancel", {GLFW_KEY_A, GLFW_KEY_D}, vec3(0)},
+        {"E and Q cancel", {GLFW_KEY_E, GLFW_KEY_Q}, vec3(0)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame(0.1f);   // at rest: the frame time that the next frame's step uses, and the speed 1
         moveVelocity = vec3(0.0f);
-        keys.assign(keys.size(), false);
-        for (int k : c.keys) keys[k] = true;
-        runKeyHoldActions();
-        if (c.still) {
-            EXPECT_EQ(moveVelocity, vec3(0.0f));
-        } else {
-            // At a 90 degree view the step is a quarter of deltaTime times the speed.
-            EXPECT_NEAR(glm::length(moveVelocity), 0.1f * 2 / 4, 1e-6f);
-        }
-        if (c.horizontalOnly) {
-            EXPECT_EQ(moveVelocity.y, 0.0f);
-        }
-        if (c.verticalOnly) {
-            EXPECT_EQ(vec2(moveVelocity.x, moveVelocity.z), vec2(0.0f));
-        }
+        const vec3 start = camera.position;
+        ASSERT_EQ(camera.speed, 1.0f);
+        const float step = deltaTime * 90.0f / 360;
+        for (int k : c.keys) pressKey(k);
+        frame();
+        for (int k : c.keys) releaseKey(k);
+        EXPECT_LT(glm::distance(moveVelocity, c.direction * step * 0.75f), 1e-6f);
+        EXPECT_LT(glm::distance(camera.position - start, c.direction * step * 0.75f), 1e-5f);
     }
     selectedPlanet = 0;
     moveVelocity = vec3(0.0f);
-    runKeyHoldActions();
+    moveForward();
+    moveUp();
     EXPECT_EQ(moveVelocity, vec3(0.0f)) << "no movement while a body is selected";
-    keys.assign(keys.size(), false);
+}
+
+// The speed that the next frame's movement uses: the left-hand modifier keys, and Easy View's factor of 100.
+TEST_F(ExplorerTest, CameraSpeedFollowsTheLeftModifierKeysAndEasyView) {
+    struct Case { bool shift, control, alt, easy; float speed; };
+    const Case cases[] = {
+        {false, false, false, false, 1},   {false, false, true, false, 1},    {true, false, false, false, 0.1f},
+        {true, false, true, false, 0.1f},  {false, true, true, false, 10},    {true, true, true, false, 10},
+        {true, true, false, false, 0.05f}, {false, true, false, false, 2},    {false, false, false, true, 100},
+        {true, false, false, true, 10},    {false, true, true, true, 1000},   {true, true, false, true, 5},
+        {false, true, false, true, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << " control " << c.control << " alt " << c.alt
+                                        << " easy view " << c.easy);
+        const std::pair<bool, int> held[] = {
+            {c.shift, GLFW_KEY_LEFT_SHIFT}, {c.control, GLFW_KEY_LEFT_CONTROL}, {c.alt, GLFW_KEY_LEFT_ALT}};
+        for (const auto& [down, key] : held)
+            if (down) pressKey(key);
+        easyViewButton.pressed = c.easy;
+        frame();
+        EXPECT_FLOAT_EQ(camera.speed, c.speed);
+        for (const auto& [down, key] : held)
+            if (down) releaseKey(key);
+    }
+    // The right-hand keys change nothing.
+    easyViewButton.pressed = false;
+    for (int key : {GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_RIGHT_ALT}) pressKey(key);
+    frame();
+    EXPECT_EQ(camera.speed, 1.0f);
+    for (int key : {GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_RIGHT_ALT}) releaseKey(key);
+    // And the speed reaches the movement of the frame after: Control alone doubles the step.
+    camera.fov = 90;
+    pressKey(GLFW_KEY_LEFT_CONTROL);
+    frame(0.1f);
+    const float dt = deltaTime;
+    moveVelocity = vec3(0.0f);
+    pressKey(GLFW_KEY_E);
+    frame();
+    releaseKey(GLFW_KEY_E);
+    releaseKey(GLFW_KEY_LEFT_CONTROL);
+    EXPECT_NEAR(moveVelocity.y, dt * 2 / 4 * 0.75f, 1e-6f);
+}
+
+// The same body orbited at a fixed distance (no fly-in), for the look and wheel tests.
+void orbit(int body, float distance) {
+    selectedPlanet = body;
+    arriving = false;
+    camera.mode = 0;
+    camera.flat = false;
+    camera.distance = distance;
+}
+
+// While orbiting, a middle-button drag adds half the cursor step to the look input, which then loses a quarter per
+// frame, held or not, and turns the camera by a tenth of a degree per unit. In free flight the input is the raw step.
+TEST_F(ExplorerTest, OrbitLookInputDecaysByAQuarterPerFrame) {
+    frames(2);
+    orbit(indexOf("Earth"), 0.2f);
+    frame();
+    pressMouse(GLFW_MOUSE_BUTTON_MIDDLE);
+    moveCursor(440, 380);   // 40 right and 20 up from the centre
+    const float yaw = camera.yaw, pitch = camera.pitch;
+    frame();
+    EXPECT_EQ(lookOffset, vec2(20, 10) * 0.75f);
+    EXPECT_NEAR(camera.yaw, yaw + 15 * 0.1f, 1e-4f);
+    EXPECT_NEAR(camera.pitch, pitch + 7.5f * 0.1f, 1e-4f);
+    frame();
+    EXPECT_EQ(lookOffset, vec2(20, 10) * 0.75f * 0.75f) << "held without moving";
+    releaseMouse(GLFW_MOUSE_BUTTON_MIDDLE);
+    frame();
+    EXPECT_EQ(lookOffset, vec2(20, 10) * 0.75f * 0.75f * 0.75f) << "released";
+    moveCursor(500, 300);
+    frame();
+    EXPECT_EQ(lookOffset, vec2(20, 10) * 0.75f * 0.75f * 0.75f * 0.75f) << "a move without the button adds nothing";
+
+    selectedPlanet = -1;
+    camera.mode = 1;
+    moveCursor(400, 400);
+    frame();
+    EXPECT_EQ(lookOffset, vec2(-100, -100)) << "free flight: this frame's step, undamped";
+    frame();
+    EXPECT_EQ(lookOffset, vec2(0.0f));
+}
+
+// One wheel notch: in free flight the field of view narrows by the decaying scroll (1, 0.75, 0.5625 ...); in orbit
+// the distance shrinks by the frame time times the scroll, never below 0.1.
+TEST_F(ExplorerTest, WheelNarrowsTheViewInFreeFlightAndNearsTheOrbit) {
+    frames(2);
+    ASSERT_EQ(camera.fov, 116.0f);
+    scrollWheel(1);
+    frame();
+    EXPECT_FLOAT_EQ(camera.fov, 115);
+    frame();
+    EXPECT_FLOAT_EQ(camera.fov, 114.25f);
+    frame();
+    EXPECT_FLOAT_EQ(camera.fov, 113.6875f);
+    scrollWheel(-20);
+    frame();
+    EXPECT_NEAR(camera.fov, 113.6875f - 0.421875f + 20, 1e-4f) << "the other way";
+
+    smoothScroll = dvec2(0.0);
+    orbit(indexOf("Earth"), 1.0f);
+    frame();
+    const float fov = camera.fov;
+    scrollWheel(4);
+    frame(0.05f);
+    EXPECT_NEAR(camera.distance, 1 - deltaTime * 4, 1e-6f);
+    EXPECT_EQ(camera.fov, fov) << "in orbit the view keeps its width";
+    scrollWheel(1000);
+    frame();
+    EXPECT_FLOAT_EQ(camera.distance, 0.1f);
 }
 
 TEST_F(ExplorerTest, EscapeClosesTheWindowAtTheStartOfTheNextFrame) {
@@ -344,6 +458,35 @@ TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
     }
     frame();
     EXPECT_LT(camera.fov, 116.0f) << "normal frames fly on";
+}
+
+// Earth seen 0.3 units away with its centre at (x, y) in the window.
+void placeEarthAt(float x, float y) {
+    const float f = 400 / std::tan(glm::radians(58.0f));
+    camera = Camera(vec3(0.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
+    const vec3 towards = glm::normalize(vec3((x - 400) / f, (400 - y) / f, -1));
+    camera.position = vec3(1496, 0, 0) - towards * 0.3f;
+}
+
+// The controls are drawn after every body and glow: where the slider and the Simulate button lie over Earth, the
+// window shows them as they look over empty space.
+TEST_F(ExplorerTest, ControlsAreDrawnOverTheBodies) {
+    moveCursor(400, 5);   // near the top edge: the bars stay out
+    frames(70);
+    struct Spot { const char* what; vec2 at; };
+    const Spot spots[] = {{"slider", {500, 765}}, {"simulate button", {60, 765}}, {"easy view button", {60, 35}}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        camera.yaw = 90;   // away from every body
+        camera.updateVectors();
+        const vec4 overSpace = pixelAt(readNextFrame(), int(spot.at.x), int(spot.at.y));
+        placeEarthAt(spot.at.x, spot.at.y);
+        const vec4 overEarth = pixelAt(readNextFrame(), int(spot.at.x), int(spot.at.y));
+        vec2 p;
+        ASSERT_TRUE(screenPosition("Earth", p));
+        ASSERT_LT(glm::distance(p, spot.at), 1.5f);
+        EXPECT_LT(glm::distance(overEarth, overSpace), 0.05f);
+    }
 }
 
 // Earth placed right under the speed slider: a click there moves the slider and picks nothing.
@@ -494,6 +637,29 @@ TEST_F(ExplorerTest, F3ShowsTheFrameStatistics) {
     EXPECT_GT(brightness(pixelAt(shown, 100, 400)), brightness(background) + 0.5f) << "the pie";
     screenshot("statistics");
     releaseKey(GLFW_KEY_F3);
+}
+
+// The pie's slices take the draw times of the frame's three parts, each from its own start: "1" the bodies and
+// glows, "2" the controls, "3" the overlay. Without bodies, slice "1" covers next to nothing and, with F3 up, so does
+// slice "3"; the controls' text takes far longer. (The renderer may finish queued work inside a later part, so only
+// such wide differences are compared.)
+TEST_F(ExplorerTest, FrameTimeSlicesMeasureBodiesThenControlsThenOverlay) {
+    frames(2);
+    std::vector<SpaceObject> bodies = planets;
+    planets.clear();
+    frame();
+    const std::vector<float> empty = frameTimeGraph.values;
+    EXPECT_LT(empty[0], empty[1]) << "no bodies to draw";
+    EXPECT_LT(empty[2], empty[1]) << "F3 up: no overlay to draw";
+    pressKey(GLFW_KEY_F3);
+    frame();
+    releaseKey(GLFW_KEY_F3);
+    EXPECT_GT(frameTimeGraph.values[2], frameTimeGraph.values[0]) << "F3 held: the labels and the pie";
+    // Four thousand layer draws take their time in slice "1".
+    for (SpaceObject& body : bodies) body.layers.resize(400, body.layers.back());
+    planets = bodies;
+    frame();
+    EXPECT_GT(frameTimeGraph.values[0], 100 * empty[0]);
 }
 
 TEST_F(ExplorerTest, MiddleButtonTogglesMouseLookInFreeFlightAndHoldsItInOrbit) {

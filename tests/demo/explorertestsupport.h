@@ -24,7 +24,8 @@ protected:
     void TearDown() override;
 
     // One frame of the real loop: beginFrame, renderFrame, endFrame. The GLFW timer is set just before beginFrame so
-    // that its frame clock measures a frame time of dt (never less; at most a few microseconds more).
+    // that its frame clock measures a frame time of dt: never less, and more only by the moments that pass between
+    // setting the timer and beginFrame reading it (tests that need the exact value read deltaTime).
     // Input delivered before it arrives as the event poll of the previous frame's end would deliver it.
     void frame(float dt = 1.0f / 60.0f);
     void frames(int n, float dt = 1.0f / 60.0f);
