@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -135,7 +137,9 @@ TEST_F(ExplorerTest, ConstructorBuildsTheElevenBodiesInOrder) {
     for (size_t i = 0; i < planets.size(); ++i) {
         EXPECT_EQ(planets[i].name, kBodyOrder[i]);
         EXPECT_EQ(planets[i].layers.size(), i == 0 ? 7u : i == 1 ? 2u : 1u) << kBodyOrder[i];
-        EXPECT_EQ(planets[i].description, i == 0 ? planets[0].description : "This is a planet");
+        if (i > 0) {
+            EXPECT_EQ(planets[i].description, "This is a planet") << kBodyOrder[i];
+        }
         for (Quark& layer : planets[i].layers) {
             EXPECT_EQ(layer.getInt(6), 1);
             EXPECT_FLOAT_EQ(layer.getFloat(0), 0.2f);
@@ -157,6 +161,13 @@ TEST_F(ExplorerTest, ConstructorBuildsTheElevenBodiesInOrder) {
     EXPECT_EQ(planets[2].layers[0].getInt(3), static_cast<int>(texture("res/textures/circleDist.png")));
 
     const std::string& text = planets[0].description;
+    EXPECT_EQ(text,
+              "Earth is the third planet away from the sun. It is the only planet in our solar system that currently "
+              "has water on it's surface, and so far, the only planet to hold life.\nEarth's surface is split up into "
+              "7 continents, and 4 oceans. The oceans and continents are life to various families of Mammals, Birds, "
+              "Reptiles, Amphibians, Fish, and Invertebrates. The Earth uses an Atmostphere of 5 different layers "
+              "each with their own composition and \"job\", to protect most life forms from types of radiation, and "
+              "extreme temperatures.");
     EXPECT_EQ(text.size(), 525u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     EXPECT_NE(text.find("hold life.\nEarth's"), std::string::npos);
@@ -164,6 +175,120 @@ TEST_F(ExplorerTest, ConstructorBuildsTheElevenBodiesInOrder) {
     EXPECT_NEAR(planets[1].angularVelocity.x, 6.742e-8, 0.001e-8);
     EXPECT_NEAR(planets[0].angularVelocity.x, 1.8498e-6, 0.0001e-6);
     EXPECT_EQ(planets[1].position.x, 149996756.0);
+}
+
+// A body as one line of text: what the builders give it and each of its layers, with the layer's program and
+// distance texture by what they are (a cached file, or the colour of a one-texel texture).
+std::string describe(SpaceObject b) {
+    std::map<unsigned, std::string> files;
+    for (const auto& [key, name] : resourceCache) files[name] = key;
+    files[standardShader] = "standard";
+    std::ostringstream out;
+    out.precision(9);
+    auto v = [&out](auto vec) {
+        out << "(";
+        for (int k = 0; k < vec.length(); ++k) out << (k ? ", " : "") << vec[k];
+        out << ")";
+    };
+    out << b.name << ": x " << b.position.x << " y " << b.position.y << " z " << b.position.z << " diameter "
+        << b.diameter << " mass " << b.mass << " velocity ";
+    v(b.velocity);
+    out << " glow ";
+    v(b.glowColour);
+    out << " glow size " << b.glowSize << " spin " << b.angularVelocity.x << " " << b.angularVelocity.y << " "
+        << b.angularVelocity.z << " rotation ";
+    v(b.rotation);
+    for (Quark& q : b.layers) {
+        out << "\n  layer colour ";
+        v(q.getVec4(0));
+        out << " scale ";
+        v(q.scale);
+        out << " value " << q.layer << " program " << files[static_cast<unsigned>(q.getInt(5))] << " distance ";
+        const unsigned texture = static_cast<unsigned>(q.getInt(3));
+        if (files.count(texture)) {
+            out << files[texture];
+        } else {
+            unsigned char texel[4] = {0, 0, 0, 0};
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            out << "texel " << int(texel[0]) << " " << int(texel[1]) << " " << int(texel[2]) << " " << int(texel[3]);
+        }
+    }
+    return out.str();
+}
+
+struct BodyRow {
+    const char* name;
+    double x, diameter, mass, vz;
+    vec3 glow;
+    float spin;   // rotationRate of the builder's hours, 0 for none
+    struct Layer { vec4 colour; vec3 scale; float value; const char* program; const char* distance; };
+    std::vector<Layer> layers;
+};
+
+std::string describe(const BodyRow& r) {
+    SpaceObject b(dvec3(r.x, 0, 0), r.diameter, r.mass, dvec3(0, 0, r.vz), vec3(0.0f), vec3(r.spin, 0, 0));
+    b.name = r.name;
+    b.glowColour = r.glow;
+    std::map<std::string, unsigned> names(resourceCache);
+    names["standard"] = standardShader;
+    for (const BodyRow::Layer& l : r.layers) {
+        Quark q(vec3(0.0f), l.value, l.scale, vec3(0.0f));
+        q.setVec4(0, l.colour);
+        q.setInt(5, static_cast<int>(names[l.program]));
+        const std::string distance = l.distance;
+        if (distance.rfind("IMG", 0) == 0) {
+            q.setInt(3, static_cast<int>(names[distance]));
+        } else {
+            std::istringstream rgba(distance.substr(6));   // "texel r g b a"
+            int c[4];
+            rgba >> c[0] >> c[1] >> c[2] >> c[3];
+            q.setInt(3, static_cast<int>(colorTexture(vec4(c[0], c[1], c[2], c[3]) / 255.0f)));
+        }
+        b.layers.push_back(q);
+    }
+    return describe(b);
+}
+
+// The eleven bodies as their builders make them, compared whole: position, diameter, mass, speed, glow, spin and
+// every layer's colour, scale, layer value, program and distance texture.
+TEST_F(ExplorerTest, BuildersMakeTheSolarSystemOfTheTable) {
+    const char* planet = "SHADERres/shaders/planet.shader";
+    const char* standard = "standard";   // the built-in program, not a file
+    const char* ball = "IMGres/textures/Vector Testing/Ball.png";
+    const char* red = "texel 255 0 0 255";
+    const char* white = "texel 255 255 255 255";
+    const vec3 flat(1, 0.476f, 1);
+    auto plain = [&](vec4 colour) { return std::vector<BodyRow::Layer>{{colour, flat, -0.3f, planet, white}}; };
+    const double earthSpin = planets[0].rotationRate(23.9), moonSpin = planets[0].rotationRate(655.7);
+    const BodyRow rows[] = {
+        {"Earth", 1.496e8, 12756, 5.97e24, -29.9, {0.5f, 0.53f, 0.9f}, static_cast<float>(earthSpin),
+         {{{0.125f, 0.2f, 0.5f, 0.2f}, {1.4f, 0.6664f, 1.4f}, -0.3f, standard, ball},
+          {{0.15f, 0.25f, 0.55f, 0.4f}, {1.23f, 0.58548f, 1.23f}, -0.2f, standard, ball},
+          {{0.2f, 0.3f, 0.6f, 0.8f}, {1.1f, 0.5236f, 1.1f}, -0.1f, standard, ball},
+          {{0.125f, 0.2f, 0.5f, 1}, {1.02f, 0.48552f, 1.02f}, -0.075f, standard, ball},
+          {{0.2f, 0.5f, 1, 1}, flat, -0.05f, planet, red},
+          {{0.55f, 0.85f, 0.4f, 1}, flat, 0, planet, "IMGres/textures/Vector Testing/Earth Dist.png"},
+          {{1, 1, 1, 1}, flat, 0.1f, planet, "IMGres/textures/Vector Testing/Ball - copy.png"}}},
+        {"moon", 149996756, 3475, 7.3e22, -30.8, {1, 1, 1}, static_cast<float>(moonSpin),
+         {{{1, 1, 1, 1}, flat, -0.1f, planet, red},
+          {{0.6f, 0.6f, 0.7f, 1}, flat, 0, planet, "IMGres/textures/Vector Testing/Moon Dist.png"}}},
+        {"sun", 0, 1391000, 1.9891e30, 0, {1, 0.9f, 0.4f}, 0,
+         {{{1, 0.9f, 0.4f, 1}, vec3(1), -0.3f, planet, "IMGres/textures/circleDist.png"}}},
+        {"mercury", 5.79e7, 4879, 3.3e23, -47.4, {0.5f, 0.5f, 0.5f}, 0, plain({0.65f, 0.65f, 0.65f, 1})},
+        {"venus", 1.082e8, 12104, 4.87e24, -35, {0.5f, 0.3f, 0}, 0, plain({0.7f, 0.5f, 0.25f, 1})},
+        {"mars", 2.279e8, 6792, 6.42e23, -24.1, {1, 0.4f, 0}, 0, plain({1, 0.4f, 0.1f, 1})},
+        {"jupiter", 7.786e8, 142984, 1.898e27, -13.1, {0.9f, 0.6f, 0.4f}, 0, plain({1, 0.7f, 0.4f, 1})},
+        {"saturn", 1.4335e9, 120536, 5.68e26, -9.7, {0.6f, 0.6f, 0.4f}, 0, plain({0.6f, 0.6f, 0.4f, 1})},
+        {"uranus", 2.8725e9, 51118, 8.68e25, -6.8, {0.9f, 0.9f, 1}, 0, plain({0.8f, 0.8f, 1, 1})},
+        {"neptune", 4.4951e9, 49528, 1.02e26, -5.4, {0, 0, 1}, 0, plain({0.1f, 0.1f, 1, 1})},
+        {"pluto", 5.9064e9, 2370, 1.46e22, -4.7, {0.5f, 0.5f, 0.5f}, 0, plain({0.5f, 0.5f, 0.5f, 1})},
+    };
+    std::vector<std::string> expected, built;
+    for (const BodyRow& r : rows) expected.push_back(describe(r));
+    for (const SpaceObject& b : planets) built.push_back(describe(b));
+    EXPECT_EQ(built, expected);
 }
 
 // Each movement key held for one frame, from rest: the frame's hold action adds one step along its direction (the
