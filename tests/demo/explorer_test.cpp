@@ -585,41 +585,43 @@ TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
     EXPECT_LT(camera.fov, 116.0f) << "normal frames fly on";
 }
 
-// Earth seen 0.3 units away with its centre at (x, y) in the window.
-void placeEarthAt(float x, float y) {
+// The camera `distance` units from a body, which shows with its centre at (x, y) in the window.
+void placeBodyAt(const SpaceObject& body, float distance, float x, float y) {
     const float f = 400 / std::tan(glm::radians(58.0f));
     camera = Camera(vec3(0.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
     const vec3 towards = glm::normalize(vec3((x - 400) / f, (400 - y) / f, -1));
-    camera.position = vec3(1496, 0, 0) - towards * 0.3f;
+    camera.position = vec3(body.position * 1e-5) - towards * distance;
 }
 
-// The controls are drawn after every body and glow: where the slider and the Simulate button lie over Earth, the
-// window shows them as they look over empty space.
-TEST_F(ExplorerTest, ControlsAreDrawnOverTheBodies) {
+// The controls are drawn after every body and glow: where the slider and the buttons lie over Earth's disc, or over
+// the glow of the far sun (a dot of about 2 pixels), the window shows them as they look over empty space.
+TEST_F(ExplorerTest, ControlsAreDrawnOverTheBodiesAndGlows) {
     moveCursor(400, 5);   // near the top edge: the bars stay out
     frames(70);
-    struct Spot { const char* what; vec2 at; };
-    const Spot spots[] = {{"slider", {500, 765}}, {"simulate button", {60, 765}}, {"easy view button", {60, 35}}};
+    struct Spot { const char* what; const char* body; float distance; vec2 at; };
+    const Spot spots[] = {{"slider over Earth", "Earth", 0.3f, {500, 765}},
+                          {"simulate button over Earth", "Earth", 0.3f, {60, 765}},
+                          {"easy view button over Earth", "Earth", 0.3f, {60, 35}},
+                          {"slider over the sun's glow", "sun", 1496, {600, 765}},
+                          {"easy view button over the sun's glow", "sun", 1496, {50, 40}}};
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.what);
         camera.yaw = 90;   // away from every body
         camera.updateVectors();
         const vec4 overSpace = pixelAt(readNextFrame(), int(spot.at.x), int(spot.at.y));
-        placeEarthAt(spot.at.x, spot.at.y);
-        const vec4 overEarth = pixelAt(readNextFrame(), int(spot.at.x), int(spot.at.y));
+        placeBodyAt(planets[indexOf(spot.body)], spot.distance, spot.at.x, spot.at.y);
+        const vec4 overBody = pixelAt(readNextFrame(), int(spot.at.x), int(spot.at.y));
         vec2 p;
-        ASSERT_TRUE(screenPosition("Earth", p));
+        ASSERT_TRUE(screenPosition(spot.body, p));
         ASSERT_LT(glm::distance(p, spot.at), 1.5f);
-        EXPECT_LT(glm::distance(overEarth, overSpace), 0.05f);
+        EXPECT_LT(glm::distance(overBody, overSpace), 0.05f);
     }
 }
 
 // Earth placed right under the speed slider: a click there moves the slider and picks nothing.
 TEST_F(ExplorerTest, ClickOnAControlSelectsNothingEvenOverABody) {
     frames(70);
-    const float f = 400 / std::tan(glm::radians(58.0f));
-    const vec3 towards = glm::normalize(vec3(100 / f, -365 / f, -1));
-    camera.position = vec3(1496, 0, 0) - towards * 0.3f;
+    placeBodyAt(planets[indexOf("Earth")], 0.3f, 500, 765);
     moveCursor(500, 765);
     frame();
     vec2 p;

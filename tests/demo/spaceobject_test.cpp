@@ -17,7 +17,8 @@ SpaceObject moon() {
     return SpaceObject(dvec3(149996756, 0, 0), 3475, 7.3e22, dvec3(0, 0, -29.9 - 0.9), vec3(0), vec3(0));
 }
 
-// The camera at the origin looking down -z with a 90 degree view, the scene's kilometre-to-unit parent matrix.
+// The camera at the origin looking down -z with a 90 degree view, the explorer's near plane, the scene's
+// kilometre-to-unit parent matrix, the cursor at the centre with no button down.
 class BodyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +29,8 @@ protected:
         parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
         cursorPos = vec2(400.0f);
         mouseOwner = nullptr;
+        for (int b = 0; b < 3; ++b) mouseHeld[b] = mousePressed[b] = mouseReleased[b] = false;
+        nearPlane = 0.025f;   // the explorer's near plane
     }
     void TearDown() override { resetDrawState(); }
 };
@@ -210,8 +213,6 @@ TEST_F(BodyTest, LayersAreScaledAndScrolledWithoutChangingTheStoredOnes) {
 // A body whose centre lies between the eye and the near plane draws none of its layers, even though the layer
 // program would keep them inside the clip volume; just beyond the near plane it is drawn.
 TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
-    const float savedNear = nearPlane;
-    nearPlane = 0.025f;
     Quark layer(vec3(0.0f), 0.0f, vec3(1, 0.476f, 1), vec3(0.0f));
     layer.setBool(2, true);
     layer.setInt(6, 1);
@@ -238,7 +239,6 @@ TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
         glReadPixels(400, 400, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
         EXPECT_EQ(pixel[0] > 128, c.drawn) << c.depthKm << " km in front of the eye";
     }
-    nearPlane = savedNear;
 }
 
 // The hit region is one diameter across: a body 200 pixels wide at the centre of the view.
@@ -253,6 +253,51 @@ TEST_F(BodyTest, HitRegionIsTheDiscOfOneDiameter) {
         EXPECT_EQ(b.hitTest(), c.hit) << c.cursor.x << ", " << c.cursor.y;
         EXPECT_EQ(mouseOwner, &b);
     }
+}
+
+// Easy View widens the hit region to 15 diameters each way: a body 10 pixels wide is hit within 5 pixels of its
+// centre, and with Easy View within 150.
+TEST_F(BodyTest, EasyViewWidensTheHitRegionToFifteenDiameters) {
+    SpaceObject b(dvec3(0, 0, -1e5), 10 * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));
+    struct Case { bool easy; vec2 offset; bool hit; };
+    const Case cases[] = {{false, {4, 0}, true},    {false, {6, 0}, false},   {false, {0, -4}, true},
+                          {false, {0, 6}, false},   {true, {145, 0}, true},   {true, {155, 0}, false},
+                          {true, {0, -145}, true},  {true, {0, 155}, false},  {true, {100, 100}, true},
+                          {true, {110, 110}, false}};
+    for (const Case& c : cases) {
+        b.setEasyView(c.easy);
+        cursorPos = vec2(400.0f) + c.offset;
+        EXPECT_EQ(b.hitTest(), c.hit) << "easy view " << c.easy << " at " << c.offset.x << ", " << c.offset.y;
+    }
+}
+
+// The glow sprite fades out over a soft edge: along a ray from its centre the brightness passes through a wide band
+// of in-between values rather than dropping from full to none within a pixel or two.
+TEST_F(BodyTest, GlowFadesOutOverASoftEdge) {
+    SpaceObject b(dvec3(0, 0, -1e5), 100, 1, dvec3(0.0), vec3(0), vec3(0));
+    Quark glow = b.makeGlow();
+    glow.setVec4(0, vec4(1, 1, 1, 1));
+    const float s = 150 * 250.0f;   // a halo 150 pixels high each way
+    glow.scale = vec3(1.671f * s, s, s);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
+    glow.draw();
+    resetDrawState();
+    std::vector<unsigned char> row(static_cast<size_t>(screenWidth) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 400, screenWidth, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+    int inBetween = 0, full = 0;
+    for (int x = 400; x < 600; ++x) {
+        const int red = row[static_cast<size_t>(x) * 3];
+        if (red > 25 && red < 230) ++inBetween;
+        if (red >= 230) ++full;
+    }
+    EXPECT_GT(full, 0) << "the centre";
+    EXPECT_GE(inBetween, 20) << "the soft edge";
 }
 
 TEST_F(BodyTest, BodyBehindTheCameraIsNeverHit) {
