@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "lumetra.h"
 
-std::vector<SpaceObject> planets;            // filled by the constructor, re-sorted far to near every frame
+std::vector<SpaceObject> planets;            // filled by the constructor, kept in its order
+std::vector<int> drawOrder;                  // indices into planets, re-sorted far to near every frame
 int selectedPlanet = -1;                     // -1: free flight
 ButtonQuark simulateButton;                  // built for real by the constructor
 ButtonQuark easyViewButton;
@@ -39,6 +41,10 @@ constexpr int kLeftShift = 340, kLeftControl = 341, kLeftAlt = 342, kF3 = 292;
 
 bool selected() { return selectedPlanet != -1; }
 
+// The orbit distance in scene units per kilometre of the picked body's diameter: with Easy View the bodies are drawn
+// 30 times their size and the orbit keeps a hundred times the distance.
+double orbitShare(bool easyView) { return easyView ? 0.001 : 0.00001; }
+
 // The movement step of a hold-key action; it grows with the field of view.
 float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
 
@@ -62,7 +68,9 @@ std::string speedText(double v) {
 }
 
 // Runs the simulation for one frame's step: equal sub-steps of at most maxSimulationSubstep seconds, each one
-// attract-then-update pass over the bodies in list order. Only the last sub-step feeds the trails: they keep one
+// attract-then-update pass over the bodies in the order they were built. That order never changes: stepped in the
+// far-to-near order of the drawing, Earth and the Moon would swap turns twice a lunar month, and every swap pumps
+// the Moon's orbit until it is thrown out at fast speeds. Only the last sub-step feeds the trails: they keep one
 // particle per 21 frames, and the cost of uploading them stays that of one update per frame at every speed.
 void simulate(double step) {
     const int substeps = std::max(1, static_cast<int>(std::ceil(step / maxSimulationSubstep)));
@@ -198,6 +206,8 @@ Title::Title() {
     addUranus();
     addNeptune();
     addPluto();
+    drawOrder.resize(planets.size());
+    std::iota(drawOrder.begin(), drawOrder.end(), 0);
 }
 
 void Title::update() {
@@ -241,7 +251,14 @@ void Title::update() {
     infoPage.position.x = static_cast<float>(infoEased() * 410 - 200);
     infoPage.update();
 
-    // 4. Simulation.
+    // 4. Simulation. A change of Easy View while a body is picked scales the orbit distance as the arrival sets it,
+    // so that the camera stays outside the body drawn 30 times larger, or comes back in as it shrinks.
+    if (selected() && planets[selectedPlanet].easyView != easyViewButton.pressed) {
+        const bool wasEasy = planets[selectedPlanet].easyView;
+        camera.distance = static_cast<float>(camera.distance * orbitShare(easyViewButton.pressed) / orbitShare(wasEasy));
+    }
+    // Where the picked body was before this frame's step: the fly-in moves with it.
+    const dvec3 selectedBefore = selected() ? planets[selectedPlanet].position : dvec3(0.0);
     for (SpaceObject& body : planets) body.setEasyView(easyViewButton.pressed);
     if (simulateButton.pressed) {
         const double v = speedSlider.value;
@@ -278,12 +295,15 @@ void Title::update() {
         moveVelocity = vec3(0.0f);
         if (mouseHeld[2] && !isCursorCaptured()) captureCursor();
         else if (!mouseHeld[2] && isCursorCaptured()) releaseCursor();
-        const double f = easyViewButton.pressed ? 0.001 : 0.00001;
+        const double f = orbitShare(easyViewButton.pressed);
         const double shift = infoEased();
         auto target = [&](float d) {
             return vec3(P.position * kWorldScale) + camera.left * static_cast<float>(shift * d * 0.5);
         };
         if (arriving) {
+            // The camera first moves with the body by its displacement of this frame, then blends the rest of the
+            // way, so the fly-in closes in on a moving body as fast as on one at rest.
+            camera.position += vec3((P.position - selectedBefore) * kWorldScale);
             // The blend factor 0.75 + deltaTime reaches 1 at a frame of 0.25 s; beyond that it would push the camera
             // away and the field of view past 180 degrees, so a slow frame holds still instead.
             const double k = std::min(std::max(deltaTime + 0.75, 0.0), 1.0);
@@ -306,18 +326,12 @@ void Title::update() {
         else captureCursor();
     }
 
-    // 10. Far-to-near order, keeping the selection on the same body.
+    // 10. Far-to-near order of the drawing and the picking, as indices: the bodies stay where they are, and
+    // selectedPlanet keeps naming the same body.
     parentMatrix = worldScale();
-    const std::string selectedName = selected() ? planets[selectedPlanet].name : std::string();
-    std::sort(planets.begin(), planets.end(), fartherFromEye);
-    if (selected()) {
-        for (size_t i = 0; i < planets.size(); ++i) {
-            if (planets[i].name == selectedName) {
-                selectedPlanet = static_cast<int>(i);
-                break;
-            }
-        }
-    }
+    drawOrder.resize(planets.size());
+    std::iota(drawOrder.begin(), drawOrder.end(), 0);
+    std::sort(drawOrder.begin(), drawOrder.end(), [](int a, int b) { return fartherFromEye(planets[a], planets[b]); });
 
     // 11. Picking: only a left click that no control took and that is not mouse look.
     if (mousePressed[0] && !isCursorCaptured() && mouseOwner == nullptr) {
@@ -332,7 +346,8 @@ void Title::update() {
             showInfo("Click on another planet to learn about it!");
         }
         if (!selected()) {
-            for (int i = static_cast<int>(planets.size()) - 1; i >= 0; --i) {
+            for (auto near = drawOrder.rbegin(); near != drawOrder.rend(); ++near) {
+                const int i = *near;
                 if (!planets[i].hitTest()) continue;
                 selectedPlanet = i;
                 camera.flat = false;
@@ -354,7 +369,8 @@ void Title::draw() {
     auto elapsed = [&t0]() { return static_cast<float>(glfwGetTime() - t0); };
 
     parentMatrix = worldScale();
-    for (SpaceObject& body : planets) {
+    for (int i : drawOrder) {
+        SpaceObject& body = planets[i];
         body.draw();
         Quark glow = body.makeGlow();
         glow.draw();

@@ -24,7 +24,8 @@ public:
 };
 
 // Explorer state, written by Title and the hold-key actions
-extern std::vector<SpaceObject> planets;     // the bodies, by value; far to near after every update
+extern std::vector<SpaceObject> planets;     // the bodies, by value, in the order they were built
+extern std::vector<int> drawOrder;           // indices into planets, far to near after every update
 extern int selectedPlanet;                   // index into planets of the picked body; -1 = none
 extern ButtonQuark simulateButton;           // toggle: the simulation runs while it is on
 extern ButtonQuark easyViewButton;           // toggle: bodies drawn and picked 30 times their size

@@ -1,0 +1,178 @@
+// Tests of the explorer at every simulation speed: the orbits whatever the camera does, the fly-in to a moving body,
+// and Easy View switched while orbiting.
+#include "explorertestsupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDay = 86400;
+
+// The slider value that makes a frame of 1/60 s step `seconds` simulated seconds (value^2 * 100 * deltaTime).
+void setSpeed(double secondsPerFrame) {
+    const double value = std::sqrt(secondsPerFrame * 60 / 100);
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, value, true);
+}
+
+const SpaceObject& bodyNamed(const char* name) {
+    for (const SpaceObject& b : planets)
+        if (b.name == name) return b;
+    ADD_FAILURE() << "no body " << name;
+    return planets.front();
+}
+
+// The whole turns of one body around another in the x-z plane, counted from the start on the +x side, and the
+// simulated time at which the last one was completed.
+struct TurnCounter {
+    double angle = 0, swept = 0, lastTurnAt = 0;
+    int turns = 0;
+    void follow(dvec3 offset, double now, double step) {
+        const double a = std::atan2(-offset.z, offset.x);
+        const double d = std::remainder(a - angle, 2 * M_PI);
+        angle = a;
+        const double next = 2 * M_PI * (turns + 1);
+        if (swept < next && swept + d >= next) {
+            lastTurnAt = now - step + step * (next - swept) / d;
+            ++turns;
+        }
+        swept += d;
+    }
+    double periodDays() const { return turns > 0 ? lastTurnAt / turns / kDay : 0; }
+};
+
+struct SpeedCase {
+    double secondsPerFrame;
+    double days;         // simulated span of the run
+    bool earthPeriod;    // the span holds a whole year
+    bool moonPeriod;     // the span holds a whole lunar month
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.secondsPerFrame << " s per frame for " << c.days << " days"; }
+
+class SimulationSpeedTest : public ExplorerTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+// Free flight far above the Sun, where Earth and the Moon swap places in the far-to-near order twice a lunar month:
+// at every speed Earth keeps its year of 369.7 days, the Moon its month of 21.34 days and its distance from Earth.
+// The slow settings run shorter spans, a year of frames at 1.67 s each being millions of updates.
+TEST_P(SimulationSpeedTest, MoonStaysWithEarthWhereverTheFreeCameraIs) {
+    const SpeedCase c = GetParam();
+    deltaTime = 1.0f / 60.0f;
+    camera.position = vec3(0.0f, 150.0f, 0.0f);
+    setSpeed(c.secondsPerFrame);
+    simulateButton.pressed = true;
+    const double step = speedSlider.value * speedSlider.value * 100 * deltaTime;
+    ASSERT_NEAR(step, c.secondsPerFrame, 1e-6 * c.secondsPerFrame);
+
+    TurnCounter earth, moon;
+    double nearest = 1e30, farthest = 0, now = 0;
+    int flips = 0;
+    bool moonFarther = false;
+    const long frames = static_cast<long>(std::ceil(c.days * kDay / step));
+    for (long n = 0; n < frames; ++n) {
+        mouseOwner = nullptr;
+        title->update();
+        resetMouseFrameState();
+        now += step;
+        const SpaceObject &e = bodyNamed("Earth"), &m = bodyNamed("moon"), &s = bodyNamed("sun");
+        const double range = glm::length(m.position - e.position);
+        nearest = std::min(nearest, range);
+        farthest = std::max(farthest, range);
+        earth.follow(e.position - s.position, now, step);
+        moon.follow(m.position - e.position, now, step);
+        const bool farther = fartherFromEye(m, e);
+        if (n > 0 && farther != moonFarther) ++flips;
+        moonFarther = farther;
+    }
+    resetDrawState();
+
+    EXPECT_GT(nearest, 150e3) << c.secondsPerFrame << " s per frame";
+    EXPECT_LT(farthest, 500e3) << c.secondsPerFrame << " s per frame";
+    if (c.earthPeriod) {
+        EXPECT_EQ(earth.turns, 1);
+        EXPECT_NEAR(earth.periodDays(), 369.7, 369.7 * 0.005) << c.secondsPerFrame << " s per frame";
+        EXPECT_GT(flips, 20) << "the far-to-near order of Earth and the Moon flipped during the year";
+    }
+    if (c.moonPeriod) {
+        EXPECT_NEAR(moon.periodDays(), 21.34, 21.34 * 0.03) << c.secondsPerFrame << " s per frame";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveSpeeds, SimulationSpeedTest,
+                         ::testing::Values(SpeedCase{1.67, 3, false, false}, SpeedCase{16.7, 23, false, true},
+                                           SpeedCase{2000, 372, true, true}, SpeedCase{8000, 372, true, true},
+                                           SpeedCase{16667, 372, true, true}));
+
+// Frames from the pick to the orbit at rest: the fly-in closes a quarter of the remaining way each frame.
+constexpr int kRestArrivalFrames = 10;
+
+class FlyInSpeedTest : public ExplorerTest, public ::testing::WithParamInterface<double> {};
+
+// Earth picked at the start, then the simulation running at the slider's value (0: Simulate off) during the
+// fly-in: the camera arrives in about as many frames as at rest and then orbits Earth.
+TEST_P(FlyInSpeedTest, FlyInReachesEarthAsFastAsAtRest) {
+    const double slider = GetParam();
+    simulateButton.pressed = false;
+    easyViewButton.pressed = false;
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, slider, true);
+    frames(70);   // the information slide has closed: the orbit target is the body's centre
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    ASSERT_TRUE(arriving);
+    simulateButton.pressed = slider > 0;
+
+    int n = 0;
+    while (arriving && n < 600) {
+        frame();
+        ++n;
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames at slider " << slider;
+    EXPECT_LE(n, kRestArrivalFrames + 2) << "slider " << slider;
+    EXPECT_EQ(planets[selectedPlanet].name, "Earth");
+    frame();
+    const vec3 centre = vec3(planets[selectedPlanet].position * 1e-5);
+    EXPECT_LT(glm::distance(camera.position, centre), 1e-3f) << "orbiting Earth at slider " << slider;
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SliderValues, FlyInSpeedTest, ::testing::Values(0.0, 1.0, 10.0, 100.0));
+
+// The radius of the body's widest layer as drawn, in scene units.
+float drawnRadius(const SpaceObject& body) {
+    float widest = 0;
+    for (const Quark& layer : body.layers) widest = std::max(widest, layer.scale.x);
+    return static_cast<float>(widest * (body.easyView ? 30 : 1) * body.diameter * 0.5 * 1e-5);
+}
+
+// Orbiting Earth, a click on Easy View draws Earth 30 times larger: from that very frame on the camera's eye stays
+// outside it, and a second click brings the camera back to the plain orbit distance.
+TEST_F(ExplorerTest, EasyViewWhileOrbitingKeepsTheCameraOutsideTheBody) {
+    deltaTime = 1.0f / 60.0f;
+    simulateButton.pressed = false;
+    easyViewButton.pressed = false;
+    frames(70);
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    for (int n = 0; arriving && n < 600; ++n) frame();
+    ASSERT_FALSE(arriving);
+    frames(60);   // the bars are out while orbiting
+
+    for (bool on : {true, false}) {
+        click(easyViewButton.position.x, easyViewButton.position.y);
+        ASSERT_EQ(easyViewButton.pressed, on);
+        ASSERT_NE(selectedPlanet, -1) << "a click on a control keeps the selection";
+        for (int n = 0; n < 30; ++n) {
+            const SpaceObject& earth = planets[selectedPlanet];
+            ASSERT_EQ(earth.easyView, on);
+            const vec3 eye = camera.position - camera.front * camera.distance;
+            const float fromCentre = glm::distance(eye, vec3(earth.position * 1e-5));
+            ASSERT_GT(fromCentre, drawnRadius(earth)) << "Easy View " << on << ", frame " << n;
+            frame();
+        }
+        EXPECT_NEAR(camera.distance, 12756 * (on ? 0.001f : 0.00001f), 1e-6f) << "Easy View " << on;
+    }
+}
+
+}  // namespace
