@@ -1,0 +1,103 @@
+// Orbit measurement of the explorer's simulation: Title::update run as the frame loop calls it, at fixed simulated
+// seconds per frame, with the free camera far from Earth; prints Earth's and the Moon's periods and the Moon's range.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lumetra.h"
+#include "title.h"
+
+namespace {
+
+double setting(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::atof(v) : fallback;
+}
+
+const SpaceObject& body(const char* name) {
+    for (const SpaceObject& b : planets)
+        if (b.name == name) return b;
+    std::cerr << "no body " << name << std::endl;
+    std::exit(1);
+}
+
+// Counts whole turns of one body around another in the x-z plane (both start on the x axis) and records the
+// simulated time of each.
+struct Turns {
+    double last = 0, total = 0;
+    std::vector<double> times;
+    void add(dvec3 r, double t, double dt) {
+        const double a = std::atan2(-r.z, r.x);
+        double d = a - last;
+        if (d > M_PI) d -= 2 * M_PI;
+        if (d < -M_PI) d += 2 * M_PI;
+        const double before = total;
+        total += d;
+        last = a;
+        const double turn = 2 * M_PI * (times.size() + 1);
+        if (before < turn && total >= turn) times.push_back(t - dt + dt * (turn - before) / (total - before));
+    }
+    double period() const { return times.empty() ? 0 : times.back() / times.size(); }
+};
+
+}  // namespace
+
+int main() {
+    const double days = setting("LUMETRA_ORBIT_DAYS", 372);
+    std::vector<double> steps = {1.67, 16.7, 2000, 8000, 16667};
+    if (const char* list = std::getenv("LUMETRA_ORBIT_STEPS")) {
+        steps.clear();
+        std::stringstream in(list);
+        for (double s; in >> s;) steps.push_back(s);
+    }
+
+    printMouseEvents = false;
+    initEngine("Lumetra", 800, 800);
+    glDisable(GL_CULL_FACE);
+    loadShader("res/shaders/planet.shader");
+    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
+    loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
+    postProcessing = false;
+
+    std::cout << "ORBIT s/frame | Earth period (d) | Moon period (d) | Earth-Moon min-max (km) | us per update\n";
+    for (double step : steps) {
+        planets.clear();
+        selectedPlanet = -1;
+        camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
+        cursorPos = lastCursorPos = vec2(400.0f, 400.0f);
+        Title title;
+        // Free flight above the Sun, 15 million km off the plane: from here Earth and the Moon swap places in the
+        // far-to-near order twice a lunar month.
+        camera.position = vec3(0.0f, 150.0f, 0.0f);
+        deltaTime = 1.0f / 60.0f;
+        speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, std::sqrt(step / (100 * deltaTime)), true);
+        simulateButton.pressed = true;
+        const double perFrame = speedSlider.value * speedSlider.value * 100 * deltaTime;
+
+        Turns earthTurns, moonTurns;
+        double nearest = 1e300, farthest = 0, t = 0;
+        const long frames = static_cast<long>(std::ceil(days * 86400 / perFrame));
+        const auto start = std::chrono::steady_clock::now();
+        for (long n = 0; n < frames; ++n) {
+            title.update();
+            resetMouseFrameState();
+            t += perFrame;
+            const SpaceObject &e = body("Earth"), &m = body("moon"), &s = body("sun");
+            const double r = glm::length(m.position - e.position);
+            nearest = std::min(nearest, r);
+            farthest = std::max(farthest, r);
+            earthTurns.add(e.position - s.position, t, perFrame);
+            moonTurns.add(m.position - e.position, t, perFrame);
+        }
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "ORBIT " << perFrame << " | " << earthTurns.period() / 86400 << " | " << moonTurns.period() / 86400
+                  << " | " << nearest << " - " << farthest << " | " << us / frames << std::endl;
+    }
+    glfwTerminate();
+    return 0;
+}
