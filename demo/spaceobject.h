@@ -27,7 +27,7 @@ public:
     float glowSize = 4.0f;       // glow size in diameters
     ParticleQuark trail;         // the body's path: one particle per 21 updates; never drawn
     bool easyView = false;       // draw and pick the body enlarged
-    std::string name;            // the scene finds the selected body again by it after sorting
+    std::string name;            // the body's own name, one per body
     std::string description = "This is a planet";   // text shown for the picked body
     int trailCounter = 0;        // updates since the last trail particle, 0 to 20
 
