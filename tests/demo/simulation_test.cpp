@@ -99,7 +99,7 @@ TEST_P(SimulationSpeedTest, MoonStaysWithEarthWhereverTheFreeCameraIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveSpeeds, SimulationSpeedTest,
-                         ::testing::Values(SpeedCase{1.67, 2, false, false}, SpeedCase{16.7, 23, false, true},
+                         ::testing::Values(SpeedCase{1.67, 0.5, false, false}, SpeedCase{16.7, 22.5, false, true},
                                            SpeedCase{2000, 372, true, true}, SpeedCase{8000, 372, true, true},
                                            SpeedCase{16667, 372, true, true}));
 
