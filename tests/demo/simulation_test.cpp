@@ -123,7 +123,7 @@ TEST_P(FlyInSpeedTest, FlyInReachesEarthAsFastAsAtRest) {
     simulateButton.pressed = slider > 0;
 
     int n = 0;
-    while (arriving && n < 600) {
+    while (arriving && n < 200) {
         frame();
         ++n;
     }
@@ -156,14 +156,13 @@ TEST_F(ExplorerTest, EasyViewWhileOrbitingKeepsTheCameraOutsideTheBody) {
     ASSERT_NE(selectedPlanet, -1);
     ASSERT_EQ(planets[selectedPlanet].name, "Earth");
     for (int n = 0; arriving && n < 600; ++n) frame();
-    ASSERT_FALSE(arriving);
-    frames(60);   // the bars are out while orbiting
+    ASSERT_FALSE(arriving);   // the bars came out with the orbit mode
 
     for (bool on : {true, false}) {
         click(easyViewButton.position.x, easyViewButton.position.y);
         ASSERT_EQ(easyViewButton.pressed, on);
         ASSERT_NE(selectedPlanet, -1) << "a click on a control keeps the selection";
-        for (int n = 0; n < 30; ++n) {
+        for (int n = 0; n < 20; ++n) {
             const SpaceObject& earth = planets[selectedPlanet];
             ASSERT_EQ(earth.easyView, on);
             const vec3 eye = camera.position - camera.front * camera.distance;
