@@ -1,5 +1,7 @@
 // Orbit measurement of the explorer's simulation: Title::update run as the frame loop calls it, at fixed simulated
 // seconds per frame, with the free camera far from Earth; prints Earth's and the Moon's periods and the Moon's range.
+// LUMETRA_ORBIT_BODIES_ONLY=1 steps the bodies without their trails (one pass in build order per frame, as the scene
+// does for steps up to maxSimulationSubstep): a year at 1.67 s per frame re-uploads the growing trails for hours.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -49,6 +51,7 @@ struct Turns {
 
 int main() {
     const double days = setting("LUMETRA_ORBIT_DAYS", 372);
+    const bool bodiesOnly = setting("LUMETRA_ORBIT_BODIES_ONLY", 0) != 0;
     std::vector<double> steps = {1.67, 16.7, 2000, 8000, 16667};
     if (const char* list = std::getenv("LUMETRA_ORBIT_STEPS")) {
         steps.clear();
@@ -78,14 +81,25 @@ int main() {
         speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, std::sqrt(step / (100 * deltaTime)), true);
         simulateButton.pressed = true;
         const double perFrame = speedSlider.value * speedSlider.value * 100 * deltaTime;
+        if (bodiesOnly && perFrame > maxSimulationSubstep) {
+            std::cout << "ORBIT " << perFrame << " | takes sub-steps: run it through the scene" << std::endl;
+            continue;
+        }
 
         Turns earthTurns, moonTurns;
         double nearest = 1e300, farthest = 0, t = 0;
         const long frames = static_cast<long>(std::ceil(days * 86400 / perFrame));
         const auto start = std::chrono::steady_clock::now();
         for (long n = 0; n < frames; ++n) {
-            title.update();
-            resetMouseFrameState();
+            if (bodiesOnly) {
+                for (SpaceObject& b : planets) {
+                    b.attractAll(planets, perFrame);
+                    b.move(perFrame);
+                }
+            } else {
+                title.update();
+                resetMouseFrameState();
+            }
             t += perFrame;
             const SpaceObject &e = body("Earth"), &m = body("moon"), &s = body("sun");
             const double r = glm::length(m.position - e.position);
