@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
 #include "lumetra.h"
@@ -15,6 +16,39 @@ Hitbox planetHitbox(vec3(0.0f), vec3(0.0f));                           // corner
 namespace {
 constexpr double kGravity = 6.6743015e-11;   // m^3 kg^-1 s^-2
 constexpr int kTrailInterval = 20;           // a trail particle after every 21st update
+
+// Clip-space corners that all lie beyond one side of the view, or all behind the eye, belong to a quad that colours
+// no pixel. The slack keeps a quad whose edge only touches the view's edge.
+bool cornersOutsideView(const vec4 (&corners)[4]) {
+    auto allBeyond = [&corners](auto beyond) {
+        for (const vec4& c : corners) {
+            if (!beyond(c)) return false;
+        }
+        return true;
+    };
+    constexpr float slack = 1.001f;
+    return allBeyond([](const vec4& c) { return c.w <= 0.0f; }) ||
+           allBeyond([](const vec4& c) { return c.x > c.w * slack; }) ||
+           allBeyond([](const vec4& c) { return c.x < -c.w * slack; }) ||
+           allBeyond([](const vec4& c) { return c.y > c.w * slack; }) ||
+           allBeyond([](const vec4& c) { return c.y < -c.w * slack; });
+}
+
+// A prepared layer's quad lies wholly outside the view. Its corners are projected as the draw places them: facing
+// the camera, and as tall as the body layer program grows it to hold its disc (half as high as wide).
+bool layerOutsideView(Quark& layer) {
+    if (layer.getBool(0)) return false;
+    billboard = layer.getBool(2);
+    ui = false;
+    modelMatrix = transform(layer.position, layer.scale, layer.rotation, mat4(1.0f));
+    const float width = std::abs(layer.scale.x), height = std::abs(layer.scale.y);
+    const float grow = height > 0.0f ? std::max(1.0f, 0.5f * width / height) : 1.0f;
+    if (!std::isfinite(grow)) return false;
+    const vec4 corners[4] = {projectPoint(vec4(1.0f, grow, 0.0f, 1.0f)), projectPoint(vec4(-1.0f, grow, 0.0f, 1.0f)),
+                             projectPoint(vec4(1.0f, -grow, 0.0f, 1.0f)),
+                             projectPoint(vec4(-1.0f, -grow, 0.0f, 1.0f))};
+    return cornersOutsideView(corners);
+}
 
 // A copy of the trail that takes the particles over instead of copying them.
 ParticleQuark takeTrail(ParticleQuark& from) {
@@ -137,7 +171,10 @@ void SpaceObject::draw() {
     modelMatrix = transform(vec3(position), vec3(1.0f), vec3(0.0f), mat4(1.0f));
     const vec4 centre = projectPoint(vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (nearPlane >= centre.w) return;
-    for (const Quark& layer : layers) preparedLayer(layer).draw();
+    for (const Quark& layer : layers) {
+        Quark q = preparedLayer(layer);
+        if (!layerOutsideView(q)) q.draw();
+    }
 }
 
 Quark SpaceObject::makeGlow() {
@@ -159,6 +196,31 @@ Quark SpaceObject::makeGlow() {
     const float s = static_cast<float>(g * diameter * glowSize);
     glowSprite.scale = vec3(1.671f * s, s, s);
     return glowSprite;
+}
+
+bool glowShows(Quark& glow) {
+    if (static_cast<unsigned>(glow.getInt(5)) != glowShader || glow.getBool(0)) return true;
+    // The glow program keeps a fragment of alpha clamp(colour alpha) * glow^2 * colMult alpha + colAdd alpha, glow
+    // within 0 and 1, from 0.004 up.
+    const float alpha = std::clamp(glow.getVec4(0).a, 0.0f, 1.0f);
+    const float most = std::max(alpha * glow.getVec4(1).a, 0.0f) + glow.getVec4(2).a;
+    if (!(most >= 0.004f)) return false;
+
+    // The program draws a square facing the camera around the centre, as high as the sprite and never less than a
+    // few pixels across.
+    const mat4 P = glm::perspective(glm::radians(camera.fov), static_cast<float>(screenWidth) / screenHeight,
+                                    nearPlane, farPlane);
+    const vec4 centre = camera.viewMatrix() * parentMatrix * vec4(glow.position, 1.0f);
+    const float radius = glm::length(vec3(parentMatrix * vec4(0.0f, glow.scale.y, 0.0f, 0.0f)));
+    const float depth = std::max(-centre.z, 0.0f);
+    const float smallest = 6.0f * 2.0f / std::max(static_cast<float>(screenHeight), 1.0f) * depth / P[1][1];
+    const float half = std::max(radius, smallest);
+    vec4 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const vec2 offset((i & 1) ? half : -half, (i & 2) ? half : -half);
+        corners[i] = P * (centre + vec4(offset, 0.0f, 0.0f));
+    }
+    return !cornersOutsideView(corners);
 }
 
 bool SpaceObject::hitTest() {

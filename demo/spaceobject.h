@@ -70,5 +70,9 @@ extern unsigned glowShader;    // program of "res/shaders/planetglow.shader"; lo
 extern Quark glowSprite;       // the one glow sprite every body places, colours and copies out; rebuilt by each body
 extern Hitbox planetHitbox;    // the one hit region every hit test fills in
 
+// Whether a glow sprite as makeGlow returns it can colour a pixel: false when its alpha leaves every fragment to the
+// glow program's discard, or when its square lies wholly outside the view. Sprites of other programs always show.
+bool glowShows(Quark& glow);
+
 // The order of the scene's far-to-near sort: a lies farther from the camera's eye than b.
 bool fartherFromEye(const SpaceObject& a, const SpaceObject& b);

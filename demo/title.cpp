@@ -373,7 +373,7 @@ void Title::draw() {
         SpaceObject& body = planets[i];
         body.draw();
         Quark glow = body.makeGlow();
-        glow.draw();
+        if (glowShows(glow)) glow.draw();
     }
     frameTimeGraph.setValue("1", elapsed());
 
