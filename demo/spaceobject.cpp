@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+#include <map>
 #include <utility>
 
 #include "lumetra.h"
@@ -34,20 +36,148 @@ bool cornersOutsideView(const vec4 (&corners)[4]) {
            allBeyond([](const vec4& c) { return c.y < -c.w * slack; });
 }
 
-// A prepared layer's quad lies wholly outside the view. Its corners are projected as the draw places them: facing
-// the camera, and as tall as the body layer program grows it to hold its disc (half as high as wide).
-bool layerOutsideView(Quark& layer) {
-    if (layer.getBool(0)) return false;
+// What a distance texture holds, for finding the part of a glyph quad that it can colour: the largest value of each
+// column and of each row, and the largest step between neighbouring texels across and down, all from 0 to 1.
+struct DistanceProfile {
+    std::vector<float> columnMost, rowMost;
+    float stepAcross = 0.0f, stepDown = 0.0f;
+};
+std::map<unsigned, DistanceProfile> distanceProfiles;   // by texture, read back once from its red channel
+
+const DistanceProfile& distanceProfile(unsigned texture) {
+    auto found = distanceProfiles.find(texture);
+    if (found != distanceProfiles.end()) return found->second;
+    GLint bound = 0, packAlignment = 4, width = 0, height = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<unsigned char> red(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!red.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+
+    DistanceProfile p;
+    p.columnMost.assign(static_cast<size_t>(std::max(width, 0)), 0.0f);
+    p.rowMost.assign(static_cast<size_t>(std::max(height, 0)), 0.0f);
+    auto at = [&](int x, int y) { return red[static_cast<size_t>(y) * width + x] / 255.0f; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float v = at(x, y);
+            p.columnMost[x] = std::max(p.columnMost[x], v);
+            p.rowMost[y] = std::max(p.rowMost[y], v);
+            // The texture repeats: the last texel's neighbour is the first.
+            p.stepAcross = std::max(p.stepAcross, std::abs(at((x + 1) % width, y) - v));
+            p.stepDown = std::max(p.stepDown, std::abs(at(x, (y + 1) % height) - v));
+        }
+    }
+    return distanceProfiles[texture] = p;
+}
+
+// The texture coordinates, along one axis, outside which every bilinear sample stays at or below t, given the
+// largest value of each texel line: empty (low above high) when no texel is above t, the whole 0 to 1 when one at
+// the edge is (the texture repeats, so its samples there mix in the far edge).
+vec2 rangeAbove(const std::vector<float>& most, float t) {
+    const int n = static_cast<int>(most.size());
+    int first = n, last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (most[i] > t) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (last < 0) return vec2(1.0f, 0.0f);
+    if (first == 0 || last == n - 1) return vec2(0.0f, 1.0f);
+    // A sample at u mixes the texels whose centres lie within one texel of u * n.
+    return vec2((first - 0.5f) / n, (last + 1.5f) / n);
+}
+
+// A rectangle of window pixels, GL's origin at the bottom left; `whole` when the draw is not to be narrowed.
+struct PixelBox {
+    bool whole = true;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Which pixels a prepared layer can colour: false when none (its quad lies wholly outside the view, or its glyph
+// shape is empty), otherwise the box around them. The box comes from the part of the quad that the layer's program
+// can colour, projected as the draw places it (facing the camera; the body layer program grows its quad to hold
+// the disc), and two pixels more on every side, so that the pixels it leaves out are ones the draw leaves as they
+// are. Outside the box nothing changes, and inside it the draw is the same draw.
+bool layerPixels(Quark& layer, PixelBox& box) {
+    box = PixelBox();
+    if (layer.getBool(0)) return true;
     billboard = layer.getBool(2);
     ui = false;
     modelMatrix = transform(layer.position, layer.scale, layer.rotation, mat4(1.0f));
+    const unsigned program = static_cast<unsigned>(layer.getInt(5));
+    static const unsigned planetProgram = loadShader("res/shaders/planet.shader");
+    const bool planet = program == planetProgram, standard = program == standardShader;
     const float width = std::abs(layer.scale.x), height = std::abs(layer.scale.y);
-    const float grow = height > 0.0f ? std::max(1.0f, 0.5f * width / height) : 1.0f;
-    if (!std::isfinite(grow)) return false;
-    const vec4 corners[4] = {projectPoint(vec4(1.0f, grow, 0.0f, 1.0f)), projectPoint(vec4(-1.0f, grow, 0.0f, 1.0f)),
-                             projectPoint(vec4(1.0f, -grow, 0.0f, 1.0f)),
-                             projectPoint(vec4(-1.0f, -grow, 0.0f, 1.0f))};
-    return cornersOutsideView(corners);
+    // The body layer program's growth; for a program not known here the same bound, which is never smaller.
+    const float grow = standard ? 1.0f : height > 0.0f ? std::max(1.0f, 0.5f * width / height) : 1.0f;
+    if (!std::isfinite(grow)) return true;
+    vec2 low(-1.0f, -grow), high(1.0f, grow);
+    bool narrowed = false;
+
+    const vec4 centre = projectPoint(vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const vec2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    auto toPixels = [&screen](vec4 c) { return (vec2(c) / c.w + 1.0f) * 0.5f * screen; };
+    if (planet) {
+        // The program discards every fragment more than sqrt(1.6) disc radii to the side of the centre, a disc
+        // radius being a quarter of the quad's width.
+        low.x = -0.632456f;
+        high.x = 0.632456f;
+        narrowed = true;
+    } else if (standard && layer.getInt(6) == 1 && layer.getInt(2) == 0 && layer.getVec4(2).a == 0.0f &&
+               centre.w > 0.0f) {
+        // A glyph of the standard program: alpha is the colour's times smoothstep(clip - e/2, clip + e/2, d) with d
+        // the distance texture's red at the quad's texture coordinate and e = max(softEdge, 1e-4, fwidth(d)), so
+        // it is 0 wherever d stays at or below clip - e/2, and so is the draw's effect on the pixel.
+        const DistanceProfile& profile = distanceProfile(static_cast<unsigned>(layer.getInt(3)));
+        const vec2 across = toPixels(projectPoint(vec4(1.0f, 0.0f, 0.0f, 1.0f))) - toPixels(centre);
+        const vec2 down = toPixels(projectPoint(vec4(0.0f, 1.0f, 0.0f, 1.0f))) - toPixels(centre);
+        const float pixelsAcross = glm::length(across) * 2.0f, pixelsDown = glm::length(down) * 2.0f;
+        if (pixelsAcross > 0.0f && pixelsDown > 0.0f && !profile.columnMost.empty() && !profile.rowMost.empty()) {
+            // d changes by at most a step per texel, and a pixel spans texels / pixels of them.
+            const float steepest = profile.stepAcross * profile.columnMost.size() / pixelsAcross +
+                                   profile.stepDown * profile.rowMost.size() / pixelsDown;
+            const float edge = std::max({layer.getFloat(1), 1e-4f, steepest});
+            const float t = layer.getFloat(0) - edge * 0.5f;
+            if (t > 0.0f) {
+                const vec2 u = rangeAbove(profile.columnMost, t), v = rangeAbove(profile.rowMost, t);
+                if (u.x > u.y || v.x > v.y) return false;
+                low = vec2(u.x, v.x) * 2.0f - 1.0f;
+                high = vec2(u.y, v.y) * 2.0f - 1.0f;
+                narrowed = true;
+            }
+        }
+    }
+
+    const vec4 corners[4] = {projectPoint(vec4(high.x, high.y, 0.0f, 1.0f)),
+                             projectPoint(vec4(low.x, high.y, 0.0f, 1.0f)),
+                             projectPoint(vec4(high.x, low.y, 0.0f, 1.0f)),
+                             projectPoint(vec4(low.x, low.y, 0.0f, 1.0f))};
+    if (cornersOutsideView(corners)) return false;
+    if (!narrowed) return true;
+    vec2 least(std::numeric_limits<float>::max()), most(-std::numeric_limits<float>::max());
+    for (const vec4& c : corners) {
+        if (!(c.w > 0.0f)) return true;
+        const vec2 p = toPixels(c);
+        least = glm::min(least, p);
+        most = glm::max(most, p);
+    }
+    constexpr float margin = 2.0f;
+    const vec2 from = glm::max(glm::floor(least - margin), vec2(0.0f));
+    const vec2 to = glm::min(glm::ceil(most + margin), screen);
+    if (!(from.x < to.x && from.y < to.y)) return false;
+    box.whole = false;
+    box.x = static_cast<int>(from.x);
+    box.y = static_cast<int>(from.y);
+    box.width = static_cast<int>(to.x - from.x);
+    box.height = static_cast<int>(to.y - from.y);
+    return true;
 }
 
 // A copy of the trail that takes the particles over instead of copying them.
@@ -173,7 +303,17 @@ void SpaceObject::draw() {
     if (nearPlane >= centre.w) return;
     for (const Quark& layer : layers) {
         Quark q = preparedLayer(layer);
-        if (!layerOutsideView(q)) q.draw();
+        PixelBox box;
+        if (!layerPixels(q, box)) continue;
+        if (box.whole) {
+            q.draw();
+            continue;
+        }
+        // The scissor keeps the rasteriser to the pixels the layer can colour.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.width, box.height);
+        q.draw();
+        glDisable(GL_SCISSOR_TEST);
     }
 }
 
