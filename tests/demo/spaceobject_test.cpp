@@ -241,6 +241,113 @@ TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
     }
 }
 
+// The window's pixels after `drawing` on a black window, bottom row first; RGB bytes.
+template <typename Drawing>
+std::vector<unsigned char> windowAfter(Drawing drawing) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
+    drawing();
+    resetDrawState();
+    std::vector<unsigned char> pixels(static_cast<size_t>(screenWidth) * screenHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screenWidth, screenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+size_t litPixels(const std::vector<unsigned char>& image) {
+    size_t n = 0;
+    for (size_t i = 0; i < image.size(); i += 3) n += image[i] + image[i + 1] + image[i + 2] > 0;
+    return n;
+}
+
+// A body draws what its layers' whole quads draw, wherever it lies: the parts it leaves out of each layer's draw are
+// parts that draw nothing. Earth's widest atmosphere shell (standard program, the disc texture as its glyph), its
+// ocean and its land (body layer program), at the centre, half out of the view, just out of it, much larger than
+// the view and a few pixels wide; at 250 km a pixel.
+TEST_F(BodyTest, BodyDrawsWhatItsLayersWholeQuadsDraw) {
+    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
+    resetDrawState();
+    const unsigned planetProgram = loadShader("res/shaders/planet.shader");
+    Quark layer(vec3(0.0f), 0.0f, vec3(1.0f), vec3(0.0f));
+    layer.setBool(2, true);
+    layer.setInt(6, 1);
+    layer.setFloat(0, 0.2f);
+    layer.setFloat(1, 0.0f);
+    layer.setBool(1, false);
+    SpaceObject b = earth();
+    layer.setInt(5, static_cast<int>(standardShader));
+    layer.setInt(3, static_cast<int>(defaultTextureUniforms["planet"]));
+    layer.setVec4(0, vec4(0.125f, 0.2f, 0.5f, 0.8f));
+    layer.scale = vec3(1.4f, 0.6664f, 1.4f);
+    layer.layer = -0.3f;
+    b.layers.push_back(layer);
+    layer.setInt(5, static_cast<int>(planetProgram));
+    layer.setInt(3, static_cast<int>(colorTexture(vec4(1, 0, 0, 1))));
+    layer.setVec4(0, vec4(0.2f, 0.5f, 1, 1));
+    layer.scale = vec3(1, 0.476f, 1);
+    layer.layer = -0.05f;
+    b.layers.push_back(layer);
+    layer.setInt(3, static_cast<int>(loadTexture("res/textures/Vector Testing/Earth Dist.png", GL_LINEAR, GL_REPEAT)));
+    layer.setVec4(0, vec4(0.55f, 0.85f, 0.4f, 1));
+    layer.layer = 0;
+    b.layers.push_back(layer);
+
+    struct Case { const char* what; float xPixels, diameterPixels; bool shows; };
+    const Case cases[] = {
+        {"at the centre", 0, 200, true},
+        {"its centre 40 pixels beyond the left edge", -440, 200, true},
+        {"its shell 10 pixels beyond the right edge, its quads reaching in", 550, 200, false},
+        {"ten times as wide as the view", 0, 8000, true},
+        {"three pixels wide", 120, 3, true},
+    };
+    for (const Case& c : cases) {
+        b.position = dvec3(c.xPixels * 250.0, 0, -1e5);
+        b.diameter = c.diameterPixels * 250.0;
+        const std::vector<unsigned char> whole = windowAfter([&] {
+            for (Quark& q : b.layerQuarks()) q.draw();
+        });
+        const std::vector<unsigned char> drawn = windowAfter([&] { b.draw(); });
+        EXPECT_LE(largestDifference(whole, drawn), 1) << c.what;
+        EXPECT_EQ(litPixels(whole) > 0, c.shows) << c.what;
+    }
+}
+
+// The glow is left out only where it would colour nothing: a body wider than 8 pixels (glow alpha below 0), a glow
+// wholly beside the view or behind the eye; a glow that reaches into the view by a few pixels is drawn.
+TEST_F(BodyTest, GlowIsLeftOutOnlyWhereItColoursNothing) {
+    struct Case { const char* what; vec3 pixels; float widthPixels; bool shows; };
+    const Case cases[] = {
+        {"2 pixels wide at the centre", {0, 0, -400}, 2, true},
+        {"14 pixels wide at the centre", {0, 0, -400}, 14, false},
+        {"its centre 100 pixels beyond the left edge", {-500, 0, -400}, 2, false},
+        {"its centre 3 pixels above the top edge", {0, 403, -400}, 2, true},
+        {"behind the eye", {0, 0, 400}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SpaceObject b(dvec3(c.pixels) * 250.0, c.widthPixels * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));
+        b.glowColour = vec3(1.0f, 0.9f, 0.4f);
+        Quark glow = b.makeGlow();
+        EXPECT_EQ(glowShows(glow), c.shows) << c.what;
+        const std::vector<unsigned char> whole = windowAfter([&] { b.makeGlow().draw(); });
+        const std::vector<unsigned char> drawn = windowAfter([&] {
+            Quark g = b.makeGlow();
+            if (glowShows(g)) g.draw();
+        });
+        EXPECT_LE(largestDifference(whole, drawn), 1) << c.what;
+        EXPECT_EQ(litPixels(whole) > 0, c.shows) << c.what;
+    }
+}
+
 // The hit region is one diameter across: a body 200 pixels wide at the centre of the view.
 TEST_F(BodyTest, HitRegionIsTheDiscOfOneDiameter) {
     SpaceObject b(dvec3(0, 0, -1e5), 200 * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));
