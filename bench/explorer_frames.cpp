@@ -120,13 +120,17 @@ int main() {
     EmptyScene empty;
     currentEnvelope = &empty;
     runFrames(1);
-    report("window drawing nothing", runFrames(restSeconds));
+    const std::vector<double> nothing = runFrames(restSeconds);
+    report("window drawing nothing", nothing);
 
     Title title;
     TimedScene timed(title);
     currentEnvelope = &timed;
     runFrames(2);   // the information slide closes
-    report("explorer at rest (start view)", runFrames(restSeconds));
+    const std::vector<double> rest = runFrames(restSeconds);
+    report("explorer at rest (start view)", rest);
+    std::cout << "BENCH   at rest / drawing nothing: " << framesPerSecond(rest) / framesPerSecond(nothing)
+              << " of the frame rate" << std::endl;
     screenshot("rest");
 
     // Earth picked with a click at the centre; once the camera has arrived it orbits Earth and follows it, so that
