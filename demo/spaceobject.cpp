@@ -130,19 +130,21 @@ bool layerPixels(Quark& layer, PixelBox& box) {
         low.x = -0.632456f;
         high.x = 0.632456f;
         narrowed = true;
-    } else if (standard && layer.getInt(6) == 1 && layer.getInt(2) == 0 && layer.getVec4(2).a == 0.0f &&
-               centre.w > 0.0f) {
+    } else if (standard && billboard && layer.getInt(6) == 1 && layer.getInt(2) == 0 &&
+               layer.getVec4(2).a == 0.0f && centre.w > 0.0f) {
         // A glyph of the standard program: alpha is the colour's times smoothstep(clip - e/2, clip + e/2, d) with d
         // the distance texture's red at the quad's texture coordinate and e = max(softEdge, 1e-4, fwidth(d)), so
-        // it is 0 wherever d stays at or below clip - e/2, and so is the draw's effect on the pixel.
+        // it is 0 wherever d stays at or below clip - e/2, and so is the draw's effect on the pixel (blending keeps
+        // what is there under an alpha of 0).
         const DistanceProfile& profile = distanceProfile(static_cast<unsigned>(layer.getInt(3)));
         const vec2 across = toPixels(projectPoint(vec4(1.0f, 0.0f, 0.0f, 1.0f))) - toPixels(centre);
         const vec2 down = toPixels(projectPoint(vec4(0.0f, 1.0f, 0.0f, 1.0f))) - toPixels(centre);
         const float pixelsAcross = glm::length(across) * 2.0f, pixelsDown = glm::length(down) * 2.0f;
         if (pixelsAcross > 0.0f && pixelsDown > 0.0f && !profile.columnMost.empty() && !profile.rowMost.empty()) {
-            // d changes by at most a step per texel, and a pixel spans texels / pixels of them.
-            const float steepest = profile.stepAcross * profile.columnMost.size() / pixelsAcross +
-                                   profile.stepDown * profile.rowMost.size() / pixelsDown;
+            // d changes by at most a step per texel, and a pixel spans texels / pixels of them along the quad's
+            // axes, which face the camera; twice that bounds fwidth whatever the rasteriser's differences.
+            const float steepest = 2.0f * (profile.stepAcross * profile.columnMost.size() / pixelsAcross +
+                                           profile.stepDown * profile.rowMost.size() / pixelsDown);
             const float edge = std::max({layer.getFloat(1), 1e-4f, steepest});
             const float t = layer.getFloat(0) - edge * 0.5f;
             if (t > 0.0f) {
