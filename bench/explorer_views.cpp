@@ -257,7 +257,8 @@ void timeDraws() {
     EmptyScene empty;
     currentEnvelope = &empty;
     frames(10);
-    std::cout << "BENCH window drawing nothing: frame " << median(frameTimes(n)) * 1000 << " ms" << std::endl;
+    const double nothing = median(frameTimes(n));
+    std::cout << "BENCH window drawing nothing: frame " << nothing * 1000 << " ms" << std::endl;
     visitViews([&](const std::string& name) { reportDraws(name, n); });
 }
 
