@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "buttonquark.h"
-#include "envelope.h"
+#include "engine/envelope.h"
 #include "graphquark.h"
 #include "keyframe.h"
 #include "pagequark.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "demo/envelope.h"
+#include "envelope.h"
 
 Envelope* currentEnvelope = nullptr;   // the active scene, set once by main
 bool engineInitialized = false;        // set as the last step of initEngine

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demo/envelope.h"
+#include "envelope.h"
 #include "gltest.h"
 #include "lumetra.h"
 

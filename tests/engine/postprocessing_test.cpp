@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/envelope.h"
+#include "envelope.h"
 #include "gltest.h"
 #include "lumetra.h"
 
