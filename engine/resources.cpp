@@ -36,6 +36,22 @@ ShaderSource parseShaderFile(const std::string& path) {
     return source;
 }
 
+namespace {
+// A driver's info log holds one line per message; the console shows it as one line, its non-empty lines joined by
+// "; " (line ends, carriage returns and any stray null dropped).
+std::string joinLines(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, joined;
+    while (std::getline(lines, line)) {
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\0'; }), line.end());
+        if (line.empty()) continue;
+        if (!joined.empty()) joined += "; ";
+        joined += line;
+    }
+    return joined;
+}
+}  // namespace
+
 GLuint compileShaderStage(GLenum type, const std::string& source) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -48,15 +64,15 @@ GLuint compileShaderStage(GLenum type, const std::string& source) {
     GLint logLength = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     std::string log(logLength > 0 ? static_cast<size_t>(logLength) : 0, '\0');
-    if (logLength > 0) glGetShaderInfoLog(shader, logLength, nullptr, log.data());
-    // The log's own line end (and the terminating null) would add an empty line after it.
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n' || log.back() == '\r')) log.pop_back();
+    GLsizei written = 0;
+    if (logLength > 0) glGetShaderInfoLog(shader, logLength, &written, log.data());
+    log.resize(static_cast<size_t>(std::max(written, 0)));
 
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) logLine(number, ": ", line);
     logLine("Failed to compile ", type == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader!");
-    logLine(log);
+    logLine(joinLines(log));
     glDeleteShader(shader);
     return 0;
 }

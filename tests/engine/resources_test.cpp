@@ -416,6 +416,36 @@ TEST_F(ResourceTest, CompileFailureListsTheSourceAndStillCachesAProgram) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no second attempt";
 }
 
+// The driver writes one log line per error; the console gets the whole log as one line that still names each error.
+TEST_F(ResourceTest, AnInfoLogOfSeveralLinesIsPrintedAsOneLine) {
+    const std::string source =
+        "#version 330 core\nout vec4 c;\nvoid main() {\n    float a = firstUnknown;\n"
+        "    float b = secondUnknown;\n    c = vec4(a, b, 0.0, 1.0);\n}\n";
+    GLuint probe = glCreateShader(GL_FRAGMENT_SHADER);
+    const char* text = source.c_str();
+    glShaderSource(probe, 1, &text, nullptr);
+    glCompileShader(probe);
+    GLint length = 0;
+    glGetShaderiv(probe, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(probe, length, nullptr, log.data());
+    glDeleteShader(probe);
+    ASSERT_GE(lines(log.c_str()).size(), 2u) << "this driver's log should hold a line per error: " << log;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(compileShaderStage(GL_FRAGMENT_SHADER, source), 0u);
+    const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 9u) << "seven listed lines, the failure line, the log";
+    EXPECT_EQ(out[7], "Failed to compile fragment shader!");
+    const std::string& joined = out[8];
+    EXPECT_NE(joined.find("firstUnknown"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("secondUnknown"), std::string::npos) << joined;
+    EXPECT_LT(joined.find("firstUnknown"), joined.find("; ")) << "the first error, the separator, the second";
+    EXPECT_LT(joined.find("; "), joined.find("secondUnknown")) << joined;
+    EXPECT_EQ(joined.find('\r'), std::string::npos);
+    EXPECT_EQ(joined.find('\0'), std::string::npos);
+}
+
 TEST_F(ResourceTest, MissingShaderFileIsReportedAsEmptyStages) {
     testing::internal::CaptureStdout();
     loadShader("res/shaders/missing.shader");
