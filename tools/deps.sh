@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libglfw3-dev libglm-dev libstb-dev libfreetype-dev python3-glad fonts-liberation2
-  libgl1-mesa-dev libgl1-mesa-dri xvfb xauth
+  libgl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )
