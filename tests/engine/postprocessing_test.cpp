@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,43 @@ TEST_F(PostProcessingTest, CompositeIgnoresDepthTestAndCullingLeftOnByTheScene) 
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+// What the chain held at each buffer swap while a test watches: the centre of the resolved scene. The chain's own
+// targets are read, not the window, whose buffers the display may drop while other windows come and go on it.
+bool watchingSwaps = false;
+std::vector<glm::ivec3> resolvedAtSwap;
+
+}  // namespace
+
+// The engine's buffer swap reaches this definition before GLFW's own (a program's definition comes first), which
+// notes the chain's state and then swaps as GLFW does.
+extern "C" void glfwSwapBuffers(GLFWwindow* w) {
+    static const auto swap = reinterpret_cast<void (*)(GLFWwindow*)>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
+    if (watchingSwaps) resolvedAtSwap.push_back(targetPixel(sceneFramebuffer, W / 2, H / 2));
+    swap(w);
+}
+
+namespace {
+
+// The pass runs at the end of its frame after the swap: at each swap the chain still holds the previous frame, whose
+// composite that swap shows, and the frame's own composite waits in the back buffer for the next swap.
+TEST_F(PostProcessingTest, AFramesPassRunsAfterItsSwapSoTheNextSwapShowsIt) {
+    const vec3 colours[] = {{0.8f, 0.1f, 0.1f}, {0.1f, 0.7f, 0.2f}, {0.2f, 0.3f, 0.9f}};
+    resolvedAtSwap.clear();
+    watchingSwaps = true;
+    for (const vec3& colour : colours) {
+        RectScene scene;
+        scene.rects = {{0, 0, W, H, colour}};
+        runFrame(scene);
+    }
+    watchingSwaps = false;
+    ASSERT_EQ(resolvedAtSwap.size(), std::size(colours));
+    for (size_t i = 1; i < std::size(colours); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(largestDifference(resolvedAtSwap[i], bytes(colours[i - 1])), 1) << "frame i swaps frame i - 1";
+    }
+    EXPECT_LE(largestDifference(readWindow().at(W / 2, H / 2), bytes(colours[2])), 1) << "the last one waits";
 }
 
 TEST_F(PostProcessingTest, StartUpBuildsCompleteTargetsAndLinkedShaders) {
