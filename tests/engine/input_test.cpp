@@ -153,11 +153,27 @@ TEST_F(InputTest, HoldBindingBeyondTheKeyTableCountsAsUp) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(InputTest, BindingAKeyTwiceKeepsTheFirstAction) {
-    bindKeyPress(GLFW_KEY_E, recordW);
-    bindKeyPress(GLFW_KEY_E, recordOther);
-    onKey(nullptr, GLFW_KEY_E, 0, GLFW_PRESS, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"W"}));
+TEST_F(InputTest, BindingAKeyTwiceKeepsTheFirstActionForEveryKindOfBinding) {
+    struct Case {
+        const char* what;
+        void (*bind)(int, void (*)());
+        std::vector<int> actions;   // key events on E, in arrival order
+        bool runHold;               // then one frame start's hold actions
+    };
+    const Case cases[] = {
+        {"press", bindKeyPress, {GLFW_PRESS}, false},
+        {"release", bindKeyRelease, {GLFW_PRESS, GLFW_RELEASE}, false},
+        {"hold", bindKeyHold, {GLFW_PRESS}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.bind(GLFW_KEY_E, recordW);
+        c.bind(GLFW_KEY_E, recordOther);
+        for (int action : c.actions) onKey(nullptr, GLFW_KEY_E, 0, action, 0);
+        if (c.runHold) runKeyHoldActions();
+        EXPECT_EQ(calls, (std::vector<std::string>{"W"}));
+    }
 }
 
 TEST_F(InputTest, RepeatsRerunThePressActionAndReleaseRunsItsOwn) {
