@@ -488,6 +488,59 @@ TEST_F(ResourceTest, SetTextureSetsTheSamplerItsMaterialFlagAndTheBinding) {
     EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
 }
 
+// The flag's name is built from the sampler's: names that fit in a string's own buffer and names that need the heap
+// must come out alike, and a name of nine characters or fewer gives the bare "material.use".
+TEST_F(ResourceTest, TheMaterialFlagFollowsTheTextureForShortAndLongNames) {
+    const GLuint program = createShaderProgram(
+        "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+        "#version 330 core\n"
+        "struct Material { bool use; sampler2D a; bool usea; sampler2D diffuse; bool usediffuse;\n"
+        "    sampler2D normalMapOfTheSurface; bool usenormalMapOfTheSurface; };\n"
+        "uniform Material material;\nuniform sampler2D albedo;\nout vec4 c;\n"
+        "void main() {\n"
+        "    vec2 p = vec2(0.5);\n"
+        "    c = texture(albedo, p) + texture(material.a, p) + texture(material.diffuse, p)\n"
+        "        + texture(material.normalMapOfTheSurface, p) + vec4(float(material.use), float(material.usea),\n"
+        "        float(material.usediffuse), float(material.usenormalMapOfTheSurface));\n"
+        "}\n");
+    glUseProgram(program);
+    const GLuint tex = colorTexture(vec4(1));
+    glUseProgram(program);
+    struct Case {
+        const char* sampler;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {"albedo", "material.use"},                                              // six characters
+        {"material.", "material.use"},                                           // nine: nothing follows the prefix
+        {"material.a", "material.usea"},                                         // short names stay in the string
+        {"material.diffuse", "material.usediffuse"},                             // sixteen: on the heap
+        {"material.normalMapOfTheSurface", "material.usenormalMapOfTheSurface"},
+    };
+    int unit = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sampler);
+        const GLint flagAt = glGetUniformLocation(program, c.flag);
+        ASSERT_NE(flagAt, -1) << c.flag;
+        for (GLuint texture : {tex, 0u}) {
+            setUniform(program, c.flag, texture == 0);   // the opposite of what setTexture must leave
+            setTexture(program, c.sampler, texture, unit);
+            GLint flag = -1, sampler = -1, bound = -1;
+            glGetUniformiv(program, flagAt, &flag);
+            EXPECT_EQ(flag, texture != 0 ? 1 : 0) << c.flag;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, static_cast<GLint>(texture));
+            const GLint samplerAt = glGetUniformLocation(program, c.sampler);
+            if (samplerAt != -1) {
+                glGetUniformiv(program, samplerAt, &sampler);
+                EXPECT_EQ(sampler, unit);
+            }
+        }
+        ++unit;
+    }
+    EXPECT_EQ(checkGlErrors(__FILE__, __LINE__), 0u);
+}
+
 TEST_F(ResourceTest, ReadTexturePixelsListsRowZeroFirst) {
     const std::vector<vec4> texels = readTexturePixels(pixelTexture(pattern(3, 2), 3, 2, GL_NEAREST));
     ASSERT_EQ(texels.size(), 6u);
