@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include "lumetra.h"
+#include "explorerstart.h"
 #include "title.h"
 
 namespace {
@@ -110,12 +111,7 @@ int main() {
     const double topMinutes = setting("LUMETRA_BENCH_TOP_MINUTES", 11);
 
     printMouseEvents = false;
-    initEngine("Lumetra", 800, 800);
-    glDisable(GL_CULL_FACE);
-    loadShader("res/shaders/planet.shader");
-    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
-    loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
-    postProcessing = false;
+    startExplorerEngine();
 
     EmptyScene empty;
     currentEnvelope = &empty;

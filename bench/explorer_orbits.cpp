@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lumetra.h"
+#include "explorerstart.h"
 #include "title.h"
 
 namespace {
@@ -60,12 +61,7 @@ int main() {
     }
 
     printMouseEvents = false;
-    initEngine("Lumetra", 800, 800);
-    glDisable(GL_CULL_FACE);
-    loadShader("res/shaders/planet.shader");
-    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
-    loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
-    postProcessing = false;
+    startExplorerEngine();
 
     std::cout << "ORBIT s/frame | Earth period (d) | Moon period (d) | Earth-Moon min-max (km) | us per update\n";
     for (double step : steps) {

@@ -2,6 +2,8 @@
 // through the registered GLFW callbacks, and the window's pixels read back (and saved as PNG screenshots on request).
 #include "explorertestsupport.h"
 
+#include "explorerstart.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -37,12 +39,7 @@ std::vector<unsigned char> readBackBuffer() {
 
 void ExplorerEnvironment::SetUp() {
     printMouseEvents = false;
-    initEngine("Lumetra", 800, 800);
-    glDisable(GL_CULL_FACE);
-    loadShader("res/shaders/planet.shader");
-    defaultTextureUniforms["planet"] = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
-    loadFont("res/fonts/Arial.ttf", "arial", 48, 255);
-    postProcessing = false;
+    startExplorerEngine();
     // The real pointer rests at the window's centre, so that the event poll of the real frames brings no cursor
     // events of its own; the tests move the cursor through the callback.
     glfwSetCursorPos(window, 400, 400);
