@@ -212,35 +212,6 @@ TEST_F(BodyTest, LayersAreScaledAndScrolledWithoutChangingTheStoredOnes) {
 
 // A body whose centre lies between the eye and the near plane draws none of its layers, even though the layer
 // program would keep them inside the clip volume; just beyond the near plane it is drawn.
-TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
-    Quark layer(vec3(0.0f), 0.0f, vec3(1, 0.476f, 1), vec3(0.0f));
-    layer.setBool(2, true);
-    layer.setInt(6, 1);
-    layer.setFloat(0, 0.2f);
-    layer.setFloat(1, 0.0f);
-    layer.setBool(1, false);
-    layer.setInt(5, static_cast<int>(loadShader("res/shaders/planet.shader")));
-    layer.setInt(3, static_cast<int>(colorTexture(vec4(1.0f))));
-    layer.setVec4(0, vec4(1, 0, 0, 1));
-    struct Case { double depthKm; bool drawn; };
-    for (const Case c : {Case{3000, true}, Case{2500, false}, Case{2000, false}}) {
-        SpaceObject b(dvec3(0, 0, -c.depthKm), 100, 1, dvec3(0.0), vec3(0), vec3(0));
-        b.layers.push_back(layer);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
-        b.draw();
-        resetDrawState();
-        unsigned char pixel[3] = {0, 0, 0};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(400, 400, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
-        EXPECT_EQ(pixel[0] > 128, c.drawn) << c.depthKm << " km in front of the eye";
-    }
-}
-
 // The window's pixels after `drawing` on a black window, bottom row first; RGB bytes.
 template <typename Drawing>
 std::vector<unsigned char> windowAfter(Drawing drawing) {
@@ -256,6 +227,26 @@ std::vector<unsigned char> windowAfter(Drawing drawing) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, screenWidth, screenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+TEST_F(BodyTest, BodyNearerThanTheNearPlaneDrawsNoLayer) {
+    Quark layer(vec3(0.0f), 0.0f, vec3(1, 0.476f, 1), vec3(0.0f));
+    layer.setBool(2, true);
+    layer.setInt(6, 1);
+    layer.setFloat(0, 0.2f);
+    layer.setFloat(1, 0.0f);
+    layer.setBool(1, false);
+    layer.setInt(5, static_cast<int>(loadShader("res/shaders/planet.shader")));
+    layer.setInt(3, static_cast<int>(colorTexture(vec4(1.0f))));
+    layer.setVec4(0, vec4(1, 0, 0, 1));
+    struct Case { double depthKm; bool drawn; };
+    for (const Case c : {Case{3000, true}, Case{2500, false}, Case{2000, false}}) {
+        SpaceObject b(dvec3(0, 0, -c.depthKm), 100, 1, dvec3(0.0), vec3(0), vec3(0));
+        b.layers.push_back(layer);
+        const std::vector<unsigned char> image = windowAfter([&] { b.draw(); });
+        const unsigned char red = image[(static_cast<size_t>(400) * screenWidth + 400) * 3];
+        EXPECT_EQ(red > 128, c.drawn) << c.depthKm << " km in front of the eye";
+    }
 }
 
 int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
@@ -386,20 +377,10 @@ TEST_F(BodyTest, GlowFadesOutOverASoftEdge) {
     glow.setVec4(0, vec4(1, 1, 1, 1));
     const float s = 150 * 250.0f;   // a halo 150 pixels high each way
     glow.scale = vec3(1.671f * s, s, s);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
-    glow.draw();
-    resetDrawState();
-    std::vector<unsigned char> row(static_cast<size_t>(screenWidth) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 400, screenWidth, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+    const std::vector<unsigned char> image = windowAfter([&] { glow.draw(); });
     int inBetween = 0, full = 0;
     for (int x = 400; x < 600; ++x) {
-        const int red = row[static_cast<size_t>(x) * 3];
+        const int red = image[(static_cast<size_t>(400) * screenWidth + x) * 3];
         if (red > 25 && red < 230) ++inBetween;
         if (red >= 230) ++full;
     }
