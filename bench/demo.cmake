@@ -8,4 +8,6 @@ target_compile_options(explorer_frames PRIVATE ${LUMETRA_WARNINGS})
 # xvfb-run; LUMETRA_ORBIT_STEPS and LUMETRA_ORBIT_DAYS choose the settings and the span).
 add_executable(explorer_orbits ${CMAKE_CURRENT_LIST_DIR}/explorer_orbits.cpp)
 target_link_libraries(explorer_orbits PRIVATE lumetra_demo)
+# The turn counter it shares with the simulation tests.
+target_include_directories(explorer_orbits PRIVATE ${CMAKE_SOURCE_DIR}/tests/demo)
 target_compile_options(explorer_orbits PRIVATE ${LUMETRA_WARNINGS})

@@ -13,6 +13,7 @@
 
 #include "lumetra.h"
 #include "explorerstart.h"
+#include "orbitturns.h"
 #include "title.h"
 
 namespace {
@@ -28,25 +29,6 @@ const SpaceObject& body(const char* name) {
     std::cerr << "no body " << name << std::endl;
     std::exit(1);
 }
-
-// Counts whole turns of one body around another in the x-z plane (both start on the x axis) and records the
-// simulated time of each.
-struct Turns {
-    double last = 0, total = 0;
-    std::vector<double> times;
-    void add(dvec3 r, double t, double dt) {
-        const double a = std::atan2(-r.z, r.x);
-        double d = a - last;
-        if (d > M_PI) d -= 2 * M_PI;
-        if (d < -M_PI) d += 2 * M_PI;
-        const double before = total;
-        total += d;
-        last = a;
-        const double turn = 2 * M_PI * (times.size() + 1);
-        if (before < turn && total >= turn) times.push_back(t - dt + dt * (turn - before) / (total - before));
-    }
-    double period() const { return times.empty() ? 0 : times.back() / times.size(); }
-};
 
 }  // namespace
 
@@ -82,7 +64,7 @@ int main() {
             continue;
         }
 
-        Turns earthTurns, moonTurns;
+        TurnCounter earthTurns, moonTurns;
         double nearest = 1e300, farthest = 0, t = 0;
         const long frames = static_cast<long>(std::ceil(days * 86400 / perFrame));
         const auto start = std::chrono::steady_clock::now();
@@ -101,8 +83,8 @@ int main() {
             const double r = glm::length(m.position - e.position);
             nearest = std::min(nearest, r);
             farthest = std::max(farthest, r);
-            earthTurns.add(e.position - s.position, t, perFrame);
-            moonTurns.add(m.position - e.position, t, perFrame);
+            earthTurns.follow(e.position - s.position, t, perFrame);
+            moonTurns.follow(m.position - e.position, t, perFrame);
         }
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         std::cout << "ORBIT " << perFrame << " | " << earthTurns.period() / 86400 << " | " << moonTurns.period() / 86400

@@ -1,6 +1,7 @@
 // Tests of the explorer at every simulation speed: the orbits whatever the camera does, the fly-in to a moving body,
 // and Easy View switched while orbiting.
 #include "explorertestsupport.h"
+#include "orbitturns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,25 +22,6 @@ const SpaceObject& bodyNamed(const char* name) {
     ADD_FAILURE() << "no body " << name;
     return planets.front();
 }
-
-// The whole turns of one body around another in the x-z plane, counted from the start on the +x side, and the
-// simulated time at which the last one was completed.
-struct TurnCounter {
-    double angle = 0, swept = 0, lastTurnAt = 0;
-    int turns = 0;
-    void follow(dvec3 offset, double now, double step) {
-        const double a = std::atan2(-offset.z, offset.x);
-        const double d = std::remainder(a - angle, 2 * M_PI);
-        angle = a;
-        const double next = 2 * M_PI * (turns + 1);
-        if (swept < next && swept + d >= next) {
-            lastTurnAt = now - step + step * (next - swept) / d;
-            ++turns;
-        }
-        swept += d;
-    }
-    double periodDays() const { return turns > 0 ? lastTurnAt / turns / kDay : 0; }
-};
 
 struct SpeedCase {
     double secondsPerFrame;
@@ -90,11 +72,11 @@ TEST_P(SimulationSpeedTest, MoonStaysWithEarthWhereverTheFreeCameraIs) {
     EXPECT_LT(farthest, 500e3) << c.secondsPerFrame << " s per frame";
     if (c.earthPeriod) {
         EXPECT_EQ(earth.turns, 1);
-        EXPECT_NEAR(earth.periodDays(), 369.7, 369.7 * 0.005) << c.secondsPerFrame << " s per frame";
+        EXPECT_NEAR(earth.period() / kDay, 369.7, 369.7 * 0.005) << c.secondsPerFrame << " s per frame";
         EXPECT_GT(flips, 20) << "the far-to-near order of Earth and the Moon flipped during the year";
     }
     if (c.moonPeriod) {
-        EXPECT_NEAR(moon.periodDays(), 21.34, 21.34 * 0.03) << c.secondsPerFrame << " s per frame";
+        EXPECT_NEAR(moon.period() / kDay, 21.34, 21.34 * 0.03) << c.secondsPerFrame << " s per frame";
     }
 }
 
