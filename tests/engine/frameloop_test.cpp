@@ -65,13 +65,7 @@ struct FrameLoopTest : testing::Test {
         lumetra::test::parkPointer();
         glfwPollEvents();   // whatever the server sent the window so far (expose, focus, enter) is not part of a test
         printMouseEvents = false;
-        for (int b = 0; b < 3; ++b) mouseHeld[b] = mousePressed[b] = mouseReleased[b] = false;
-        cursorPos = lastCursorPos = vec2(0.0f);
-        smoothScroll = dvec2(0.0);
-        keys.assign(348, false);
-        keyPressActions.clear();
-        keyReleaseActions.clear();
-        keyHoldActions.clear();
+        lumetra::test::clearInput();
         postProcessing = false;
         quitRequested = false;
         glfwSetWindowShouldClose(window, GLFW_FALSE);

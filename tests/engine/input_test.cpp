@@ -11,13 +11,7 @@ using lumetra::test::lines;
 
 struct InputTest : testing::Test {
     void SetUp() override {
-        for (int b = 0; b < 3; ++b) mouseHeld[b] = mousePressed[b] = mouseReleased[b] = false;
-        cursorPos = lastCursorPos = vec2(0.0f);
-        smoothScroll = dvec2(0.0);
-        keys.assign(348, false);
-        keyPressActions.clear();
-        keyReleaseActions.clear();
-        keyHoldActions.clear();
+        lumetra::test::clearInput();
         calls.clear();
         printMouseEvents = false;
     }

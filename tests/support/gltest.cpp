@@ -41,6 +41,16 @@ const StartState& stateAfterStart() { return afterStart; }
 
 const std::vector<std::string>& startupLines() { return startup; }
 
+void clearInput() {
+    for (int b = 0; b < 3; ++b) mouseHeld[b] = mousePressed[b] = mouseReleased[b] = false;
+    cursorPos = lastCursorPos = vec2(0.0f);
+    smoothScroll = dvec2(0.0);
+    keys.assign(348, false);
+    keyPressActions.clear();
+    keyReleaseActions.clear();
+    keyHoldActions.clear();
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream stream(text);

@@ -22,6 +22,9 @@ struct StartState {
 };
 const StartState& stateAfterStart();
 
+// Input back at its start: no button or key down and no edges, cursor at (0, 0), no scroll, no key bindings.
+void clearInput();
+
 // Splits captured console output into its lines (without the newlines).
 std::vector<std::string> lines(const std::string& text);
 
