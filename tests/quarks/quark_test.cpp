@@ -182,14 +182,8 @@ TEST(Quark, PlainQuarkDrawsItsColourOverItsQuad) {
 // red left of its centre; each glyph box shows both halves, so green inside the red half is text drawn on top.
 TEST(Quark, TextIsDrawnOverTheMesh) {
     Capture target;
-    GLuint halves = 0;
     const unsigned char texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
-    glGenTextures(1, &halves);
-    glBindTexture(GL_TEXTURE_2D, halves);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLuint halves = nearestTexture(2, 1, texels);
 
     Quark q(vec3(400.0f, 300.0f, 0.0f), 0.0f, vec3(200.0f, 50.0f, 0.0f), vec3(0.0f));
     q.setBool(0, true);

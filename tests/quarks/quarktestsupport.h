@@ -117,19 +117,25 @@ private:
     GLuint texture = 0;
 };
 
-// A 1 by 1 texture of one colour, so that what a textured draw shows is known exactly. The caller deletes it.
-inline GLuint solidTexture(vec4 colour) {
-    const unsigned char texel[4] = {
-        static_cast<unsigned char>(colour.r * 255.0f + 0.5f), static_cast<unsigned char>(colour.g * 255.0f + 0.5f),
-        static_cast<unsigned char>(colour.b * 255.0f + 0.5f), static_cast<unsigned char>(colour.a * 255.0f + 0.5f)};
+// A texture of the given RGBA bytes, sampled nearest, so that what a textured draw shows is known exactly. The caller
+// deletes it.
+inline GLuint nearestTexture(int width, int height, const unsigned char* rgba) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
+}
+
+// A 1 by 1 texture of one colour. The caller deletes it.
+inline GLuint solidTexture(vec4 colour) {
+    const unsigned char texel[4] = {
+        static_cast<unsigned char>(colour.r * 255.0f + 0.5f), static_cast<unsigned char>(colour.g * 255.0f + 0.5f),
+        static_cast<unsigned char>(colour.b * 255.0f + 0.5f), static_cast<unsigned char>(colour.a * 255.0f + 0.5f)};
+    return nearestTexture(1, 1, texel);
 }
 
 inline ::testing::AssertionResult colourNear(vec4 actual, vec4 expected, float tolerance = 0.02f) {
