@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The pieces of `text` between delimiters, as std::getline reads them from a string stream: consecutive
@@ -225,6 +227,34 @@ std::string readWholeStream(std::ifstream& file) {
     return text;
 }
 
+// Reads the whole OBJ text into `text`; why it could not, or nullptr. A folder opens as a stream and then fails
+// to read, so it is named before opening.
+const char* readObjText(const std::string& path, std::string& text) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "the file does not exist";
+    } else if (S_ISDIR(status.st_mode)) {
+        return "the path is a folder";
+    }
+    std::ifstream file(path);
+    if (!file.is_open())
+        return "the file cannot be opened";
+    text = readWholeStream(file);
+    if (file.bad())
+        return "the file could not be read";
+    return nullptr;
+}
+
+// Whether writing `output` would replace `input`: the same path, or two names of one file (a link).
+bool sameFile(const std::string& input, const std::string& output) {
+    if (input == output)
+        return true;
+    struct stat a, b;
+    return ::stat(input.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 size_t QrkFile::stride() const {
@@ -332,9 +362,13 @@ ObjMesh mergeCorners(const ObjLists& lists) {
 }
 
 bool readObjFile(const std::string& path, ObjMesh& mesh) {
-    std::ifstream file(path);
+    std::string text;
+    // A file that gives no text is not loaded at all: its one line is the refusal.
+    if (const char* unreadable = readObjText(path, text)) {
+        logLine("ERROR! OBJ file \"", path, "\": ", unreadable);
+        return false;
+    }
     logLine("Loading object     ", path);
-    const std::string text = file.is_open() ? readWholeStream(file) : std::string();
     try {
         const ObjLists lists = parseObjText(text);
         logLine("Optimizing indices ", path);
@@ -449,18 +483,23 @@ std::string qrkPathFor(const std::string& objPath) {
     return objPath.substr(0, objPath.size() - 4) + ".qrk";
 }
 
-void convertObjFile(const std::string& path) {
+bool convertObjFile(const std::string& path) {
     if (path.size() < 4) {
         logLine("ERROR! Can't convert \"", path, "\": the path is shorter than four characters");
-        return;
+        return false;
+    }
+    const std::string output = qrkPathFor(path);
+    if (sameFile(path, output)) {
+        logLine("ERROR! Can't convert \"", path, "\": the output \"", output, "\" is the input file");
+        return false;
     }
     ObjMesh mesh;
     if (!readObjFile(path, mesh))
-        return;
+        return false;
     const std::vector<unsigned char> image = encodeQrk(qrkFromObj(mesh));
     if (image.size() > size_t(INT_MAX)) {
         logLine("ERROR! Can't convert \"", path, "\": ", mesh.indices.size(), " indices are too many for one file");
-        return;
+        return false;
     }
     const size_t m = mesh.indices.size();
     for (size_t k = 0; k < m; ++k) {
@@ -469,7 +508,8 @@ void convertObjFile(const std::string& path) {
         else
             logLine(k);
     }
-    writeBinaryFile(qrkPathFor(path).c_str(), reinterpret_cast<const char*>(image.data()), static_cast<int>(image.size()));
+    writeBinaryFile(output.c_str(), reinterpret_cast<const char*>(image.data()), static_cast<int>(image.size()));
+    return true;
 }
 
 void printFloats(const float* values, int count) {

@@ -79,7 +79,8 @@ ObjMesh mergeCorners(const ObjLists& lists);
 
 // Reads an OBJ file as Quark::loadObj and Quark::convertObj do, with their console lines: "Loading object     ",
 // "Optimizing indices ", and on bad input one "ERROR! ..." line naming the file, line and fault (then false).
-// A file that cannot be opened reads as empty.
+// A file that is missing, a folder or cannot be read is refused with that one "ERROR! ..." line alone.
+// `mesh` is changed only when the file is read.
 bool readObjFile(const std::string& path, ObjMesh& mesh);
 
 // The ".qrk" contents of a merged OBJ mesh: attribute table (4, 0), (3, 2), (2, 1).
@@ -100,8 +101,9 @@ bool readQrkFile(const std::string& path, QrkFile& file);
 std::string qrkPathFor(const std::string& objPath);
 
 // Quark::convertObj without the quark: reads and merges the OBJ file, prints one line per index position,
-// writes the ".qrk" file beside it. A path shorter than four characters or a refused OBJ file writes nothing.
-void convertObjFile(const std::string& path);
+// writes the ".qrk" file beside it; true when it got to writing. A path shorter than four characters, an output
+// path naming the input file itself, or a refused OBJ file writes nothing (one "ERROR! ..." line).
+bool convertObjFile(const std::string& path);
 
 // Debugging print: "{Size: <count>, v0, v1, ...}" as one line.
 void printFloats(const float* values, int count);

@@ -7,10 +7,12 @@
 
 #include "scratchfolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -279,15 +281,38 @@ TEST_F(MeshFileTest, ObjFilesOutsideTheSubsetAreRefusedWithOneLine) {
     }
 }
 
-TEST_F(MeshFileTest, MissingObjFileReadsAsEmptyMesh) {
-    const std::string obj = path("missing.obj");
-    ObjMesh mesh;
-    ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(readObjFile(obj, mesh));
-    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
-              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj}));
-    EXPECT_EQ(mesh.vertexCount(), 0u);
-    EXPECT_TRUE(mesh.indices.empty());
+// A file that gives no text is refused before it is loaded: the one line names it and says why; the mesh passed in
+// is left alone.
+TEST_F(MeshFileTest, ObjFilesThatCannotBeReadAreRefusedWithOneLine) {
+    fs::create_directory(path("folder.obj"));
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* fault;
+    };
+    std::vector<Case> cases = {
+        {"a missing file", path("missing.obj"), "the file does not exist"},
+        {"a path that runs through a file", file("plain", "v 0 0 0\n") + "/x.obj", "the file does not exist"},
+        {"a folder", path("folder.obj"), "the path is a folder"},
+        {"a file that opens but cannot be read", "/proc/self/mem", "the file could not be read"},  // reads at 0 fail
+    };
+    if (::geteuid() != 0) {  // root reads whatever the permissions say
+        const std::string locked = file("locked.obj", "v 0 0 0\n");
+        fs::permissions(locked, fs::perms::none);
+        cases.push_back({"a file without read permission", locked, "the file cannot be opened"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObjMesh mesh;
+        mesh.vertices.assign(9, 4.0f);
+        mesh.indices = {0, 0, 0};
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(readObjFile(c.path, mesh));
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+                  std::vector<std::string>{"ERROR! OBJ file \"" + c.path + "\": " + c.fault});
+        EXPECT_EQ(mesh.vertices, std::vector<float>(9, 4.0f));
+        EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 0, 0}));
+    }
 }
 
 // The 135-byte file of one triangle, field by field.
@@ -443,15 +468,43 @@ TEST_F(MeshFileTest, ConversionOfAShortPathOrABadFileWritesNothing) {
     EXPECT_FALSE(fs::exists(path("bad.qrk")));
 }
 
-TEST_F(MeshFileTest, ConvertingAMissingObjFileWritesAnEmpty15ByteFile) {
-    const std::string obj = path("none.obj");
-    ::testing::internal::CaptureStdout();
-    convertObjFile(obj);
-    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
-              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj,
-                                        "FILE: " + path("none.qrk") + " Size: 15"}));
-    EXPECT_EQ(readBinaryFile(path("none.qrk").c_str()),
-              (std::vector<unsigned char>{0, 0, 0, 0, 3, 4, 0, 3, 2, 2, 1, 0, 0, 0, 0}));
+// A conversion whose input is gone, or whose output would be its own input, writes nothing: the ".qrk" file made
+// before stays byte for byte, and the refusal is the conversion's one line.
+TEST_F(MeshFileTest, ConversionsThatWouldLoseTheStoredMeshAreRefusedWithOneLine) {
+    const std::string obj = path("model.obj"), qrk = path("model.qrk");
+    const std::string isInput = "\": the output \"" + qrk + "\" is the input file";
+    struct Case {
+        const char* what;
+        std::function<void()> afterFirstConversion;
+        std::string convert;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"the OBJ file was deleted", [&] { fs::remove(obj); }, obj,
+         "ERROR! OBJ file \"" + obj + "\": the file does not exist"},
+        {"a folder took the OBJ file's name", [&] { fs::remove(obj), fs::create_directory(obj); }, obj,
+         "ERROR! OBJ file \"" + obj + "\": the path is a folder"},
+        {"the .qrk file converted to itself", [] {}, qrk, "ERROR! Can't convert \"" + qrk + isInput},
+        {"the OBJ name links to its own output", [&] { fs::remove(obj), fs::create_symlink("model.qrk", obj); }, obj,
+         "ERROR! Can't convert \"" + obj + isInput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file("model.obj", "v 1 2 3\nv -1 0 0\nv 0 0.5 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(convertObjFile(obj));
+        ::testing::internal::GetCapturedStdout();
+        const std::vector<unsigned char> stored = readBinaryFile(qrk.c_str());
+        ASSERT_EQ(stored.size(), 135u);
+
+        c.afterFirstConversion();
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(convertObjFile(c.convert));
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), std::vector<std::string>{c.line});
+        EXPECT_EQ(readBinaryFile(qrk.c_str()), stored);
+    }
 }
 
 // The shared models: the one inside the subset converts and loads back the same; the two outside it are refused

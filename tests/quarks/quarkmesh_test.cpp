@@ -126,18 +126,6 @@ TEST_F(QuarkMeshTest, LoadObjUploadsMergedVerticesInTheEngineLayout) {
               (std::vector<float>{1, 1, 0, 1, 0, 0, 1, 1, 1}));
 }
 
-TEST_F(QuarkMeshTest, MissingObjFileGivesAnEmptyMesh) {
-    const std::string obj = path("missing.obj");
-    Quark q = plainQuark();
-    ::testing::internal::CaptureStdout();
-    q.loadObj(obj);
-    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
-              (std::vector<std::string>{"Loading object     " + obj, "Optimizing indices " + obj, "0"}));
-    EXPECT_EQ(q.getIndexCount(), 0);
-    EXPECT_NE(q.getInt(4), static_cast<int>(quadVao));
-    EXPECT_TRUE(readVertexArray(GLuint(q.getInt(4))).indices.empty());
-}
-
 // OBJ -> ".qrk" -> mesh gives the same buffers as loading the OBJ directly, for a tiny file and a real model.
 TEST_F(QuarkMeshTest, ConvertedFilesLoadBackToTheSameVerticesAndIndices) {
     std::vector<std::string> sources = {file("square.obj", squareObj)};
@@ -216,6 +204,21 @@ TEST_F(QuarkMeshTest, RefusedFilesKeepTheMeshTheQuarkHad) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "ERROR! Mesh file \"" + path("missing.qrk") + "\": the file is missing or empty\n");
     EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
+
+    // An OBJ file that gives no text is refused like any other, not loaded as an empty mesh.
+    fs::create_directory(path("folder.obj"));
+    const struct {
+        std::string path;
+        const char* fault;
+    } unreadable[] = {{path("missing.obj"), "the file does not exist"}, {path("folder.obj"), "the path is a folder"}};
+    for (const auto& u : unreadable) {
+        SCOPED_TRACE(u.path);
+        ::testing::internal::CaptureStdout();
+        q.loadObj(u.path);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR! OBJ file \"" + u.path + "\": " + u.fault + "\n");
+        EXPECT_EQ(q.getInt(4), static_cast<int>(quadVao));
+        EXPECT_EQ(q.getIndexCount(), 6);
+    }
 }
 
 // A square loaded from a ".qrk" file and drawn as an interface quark covers exactly its pixels.
