@@ -8,6 +8,9 @@
 // (a directory reports an absurd size when seeked), gives no bytes.
 std::vector<unsigned char> readBinaryFile(const char* path);
 
-// Writes `length` bytes of `data` to `path`, truncating an existing file. Prints "FILE: <path> Size: <length>",
-// then, if the file could not be opened, "ERROR! Couldn't load file "<path>"!".
-void writeBinaryFile(const char* path, const char* data, int length);
+// Writes `length` bytes of `data` to `path`, replacing an existing file; true when every byte was written.
+// Prints "FILE: <path> Size: <length>", then one more line on failure: "ERROR! Couldn't load file "<path>"!" when
+// the file could not be opened, "ERROR! Couldn't write file "<path>": <reason>" when the bytes did not all arrive.
+// A regular file is replaced whole or not at all (a failed write leaves the old file as it was); a link is
+// followed, and a device is written in place.
+bool writeBinaryFile(const char* path, const char* data, int length);

@@ -508,8 +508,7 @@ bool convertObjFile(const std::string& path) {
         else
             logLine(k);
     }
-    writeBinaryFile(output.c_str(), reinterpret_cast<const char*>(image.data()), static_cast<int>(image.size()));
-    return true;
+    return writeBinaryFile(output.c_str(), reinterpret_cast<const char*>(image.data()), static_cast<int>(image.size()));
 }
 
 void printFloats(const float* values, int count) {

@@ -101,8 +101,9 @@ bool readQrkFile(const std::string& path, QrkFile& file);
 std::string qrkPathFor(const std::string& objPath);
 
 // Quark::convertObj without the quark: reads and merges the OBJ file, prints one line per index position,
-// writes the ".qrk" file beside it; true when it got to writing. A path shorter than four characters, an output
-// path naming the input file itself, or a refused OBJ file writes nothing (one "ERROR! ..." line).
+// writes the ".qrk" file beside it; true when the file was written whole. A path shorter than four characters, an
+// output path naming the input file itself, or a refused OBJ file writes nothing (one "ERROR! ..." line); a failed
+// write leaves the ".qrk" file there was (writeBinaryFile).
 bool convertObjFile(const std::string& path);
 
 // Debugging print: "{Size: <count>, v0, v1, ...}" as one line.

@@ -8,15 +8,19 @@
 #include "scratchfolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -126,6 +130,100 @@ TEST_F(MeshFileTest, WriteBinaryFileReportsAFileThatCannotBeOpened) {
     EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
               (std::vector<std::string>{"FILE: " + out + " Size: 3", "ERROR! Couldn't load file \"" + out + "\"!"}));
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Makes every file this process writes end at `bytes` while it lives, as a full disk would: a write past it fails
+// (with EFBIG, SIGXFSZ being ignored meanwhile) instead of growing the file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_;
+    void (*previousHandler_)(int);
+};
+
+// A write that does not reach its file says so in one line after the "FILE: " line and returns false; a regular
+// file it was to replace stays whole, a link stays a link, no temporary file is left beside either, and a device
+// is written where it is (never replaced by a file).
+TEST_F(MeshFileTest, FailedWritesAreReportedAndLeaveTheFileThereWas) {
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const std::string good(100000, 'g'), next(100000, 'n');
+    const std::string kept = file("kept.qrk", good);
+    const std::string link = path("full.qrk");
+    fs::create_symlink("/dev/full", link);
+    const struct {
+        const char* what;
+        std::string path;
+        rlim_t limit;  // 0 for none
+        int error;
+    } cases[] = {
+        {"the full device itself", "/dev/full", 0, ENOSPC},
+        {"a link to the full device", link, 0, ENOSPC},
+        {"a good file on a disk that fills up", kept, 65536, EFBIG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool written = true;
+        ::testing::internal::CaptureStdout();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limit > 0)
+                limit.emplace(c.limit);
+            written = writeBinaryFile(c.path.c_str(), next.data(), int(next.size()));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()),
+                  (std::vector<std::string>{"FILE: " + c.path + " Size: 100000",
+                                            "ERROR! Couldn't write file \"" + c.path + "\": " + std::strerror(c.error)}));
+        const std::vector<unsigned char> bytes = readBinaryFile(kept.c_str());
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == good);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), "/dev/full");
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"full.qrk", "kept.qrk"}));
+    }
+
+    // A conversion whose write failed does not end as if it had succeeded.
+    const std::string obj = file("full.obj", "v 0 0 0\nf 1//1 1//1 1//1\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(convertObjFile(obj));
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "ERROR! Couldn't write file \"" + link + "\": " + std::strerror(ENOSPC));
+}
+
+// A file is replaced through a link to it: the link stays and the file it names gets the bytes, keeping its
+// permissions.
+TEST_F(MeshFileTest, WritingThroughALinkReplacesTheFileItNames) {
+    fs::create_directory(path("store"));
+    const std::string stored = file("store/model.qrk", "old contents");
+    fs::permissions(stored, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string link = path("model.qrk");
+    fs::create_symlink("store/model.qrk", link);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(writeBinaryFile(link.c_str(), "new", 3));
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), std::vector<std::string>{"FILE: " + link + " Size: 3"});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBinaryFile(stored.c_str()), (std::vector<unsigned char>{'n', 'e', 'w'}));
+    EXPECT_EQ(fs::status(stored).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("store")), fs::directory_iterator()), 1);
 }
 
 TEST(PrintFloats, PrintsSizeThenValuesOnOneLine) {
