@@ -119,11 +119,17 @@ void unbindTextureUnits(unsigned n) {
     }
 }
 
+bool shaderInUse() {
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+    return static_cast<GLuint>(inUse) == currentShader;
+}
+
 void draw(GLuint texture, vec4 colour, float layer, int count) {
     const int n = prepareDraw(texture, colour, layer);
     if (count == 0) count = defaultIndexCount(currentVao);
     glBindVertexArray(currentVao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    if (shaderInUse()) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     unbindTextureUnits(static_cast<unsigned>(n));
     if (resetAfterDraw) resetDrawState();
 }
@@ -132,7 +138,9 @@ void drawInstanced(std::vector<mat4> instances, GLuint texture, vec4 colour, flo
     const int n = prepareDraw(texture, colour, layer);
     setUniform(currentShader, "parent", parentMatrix * modelMatrix);
     glBindVertexArray(currentVao);
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    if (shaderInUse()) {
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    }
     unbindTextureUnits(static_cast<unsigned>(n));
     if (resetAfterDraw) resetDrawState();
 }

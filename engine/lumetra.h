@@ -46,6 +46,9 @@ void draw(GLuint texture, vec4 colour, float layer, int count);   // count 0: th
 void drawInstanced(std::vector<mat4> instances, GLuint texture, vec4 colour, float layer, int count);
 void unbindTextureUnits(unsigned n);
 int defaultIndexCount(GLuint vao);   // 6, 36 or 60 for the built-in meshes, 0 for any other vertex array
+// Whether currentShader is the program GL has in use. GL will not make current a program that did not link (nor a
+// name that is no program) and keeps the one before; the draw calls then draw nothing rather than draw with that.
+bool shaderInUse();
 // Prints one line per queued GL error: name, " | ", file, " (", line, ")". Returns 0.
 GLenum checkGlErrors(const char* file, int line);
 

@@ -83,8 +83,12 @@ GLuint createShaderProgram(const std::string& vertexSource, const std::string& f
     GLuint fragment = compileShaderStage(GL_FRAGMENT_SHADER, fragmentSource);
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glValidateProgram(program);
+    // A stage that failed to compile is 0. GL would link the other stage alone (a program without a fragment stage
+    // is legal, and its draws write undefined colours), so such a program is left unlinked: it draws nothing.
+    if (vertex != 0 && fragment != 0) {
+        glLinkProgram(program);
+        glValidateProgram(program);
+    }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     return program;

@@ -19,6 +19,7 @@ extern std::map<std::string, unsigned> resourceCache;
 
 ShaderSource parseShaderFile(const std::string& path);
 GLuint compileShaderStage(GLenum type, const std::string& source);   // 0 after printing the failure
+// A new program; one with a stage that failed to compile is left unlinked, and the draw calls draw nothing with it.
 GLuint createShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
 GLuint loadShader(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "logline.h"
@@ -185,10 +186,21 @@ void resetMouseFrameState() {
     smoothScroll.x *= scrollDecay;
 }
 
+namespace {
+// The timer's whole second as an int. glfwSetTime takes times up to about 1.8e10 s, past what an int holds: such a
+// second stays at the largest int (no further "FPS: " lines) rather than being converted out of range.
+int wholeSecond(double time) {
+    const double second = std::floor(time);
+    if (!(second < static_cast<double>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    if (!(second > static_cast<double>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    return static_cast<int>(second);
+}
+}  // namespace
+
 void presentFrame() {
     frameCount += 1;
-    if (static_cast<int>(std::floor(glfwGetTime())) != lastSecond) {
-        lastSecond = static_cast<int>(std::floor(glfwGetTime()));
+    if (wholeSecond(glfwGetTime()) != lastSecond) {
+        lastSecond = wholeSecond(glfwGetTime());
         fps = static_cast<float>(frameCount);
         logLine("FPS: ", fps);
         frameCount = 0;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include FT_BITMAP_H
 
 #include "lumetra.h"
 
@@ -19,11 +22,48 @@ void initFreeType() {
     if (FT_Init_FreeType(&ftLibrary) != 0) logLine("ERROR::FREETYPE: Could not init FreeType Library");
 }
 
+namespace {
+// A glyph's bitmap as GL takes it: width bytes a row, top row first, coverage 0 to 255. Outlines render as 8-bit
+// grey and go up as FreeType holds them; bitmap fonts and embedded strikes come as 1-, 2- or 4-bit pixels, and any
+// bitmap may pad its rows, so those are converted first and never read as width bytes a row. Null when FreeType
+// cannot convert the pixel mode.
+const unsigned char* coverageOf(const FT_Bitmap& bitmap, std::vector<unsigned char>& converted) {
+    const unsigned width = bitmap.width, rows = bitmap.rows;
+    if (width == 0 || rows == 0) return bitmap.buffer;   // nothing to read
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays == 256 && bitmap.pitch == static_cast<int>(width))
+        return bitmap.buffer;
+
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    if (FT_Bitmap_Convert(ftLibrary, &bitmap, &grey, 1) != 0 || grey.width != width || grey.rows != rows ||
+        grey.num_grays < 2) {
+        FT_Bitmap_Done(ftLibrary, &grey);
+        return nullptr;
+    }
+    // Levels 0 to num_grays - 1 (0 and 1 for a 1-bit bitmap) are stretched to 0 to 255. A negative pitch means the
+    // rows are stored bottom row first.
+    const unsigned top = static_cast<unsigned>(grey.num_grays - 1);
+    const size_t stride = static_cast<size_t>(grey.pitch < 0 ? -grey.pitch : grey.pitch);
+    converted.assign(static_cast<size_t>(width) * rows, 0);
+    for (unsigned y = 0; y < rows; ++y) {
+        const unsigned char* row = grey.buffer + stride * (grey.pitch < 0 ? rows - 1 - y : y);
+        for (unsigned x = 0; x < width; ++x) {
+            converted[static_cast<size_t>(y) * width + x] =
+                static_cast<unsigned char>((std::min<unsigned>(row[x], top) * 255u + top / 2) / top);
+        }
+    }
+    FT_Bitmap_Done(ftLibrary, &grey);
+    return converted.data();
+}
+}  // namespace
+
 void loadFont(const char* path, std::string name, unsigned pixelSize, unsigned char count) {
     FT_Face face = nullptr;
-    if (ftLibrary == nullptr || FT_New_Face(ftLibrary, path, 0, &face) != 0) {
+    if (!isEngineInitialized() || ftLibrary == nullptr || FT_New_Face(ftLibrary, path, 0, &face) != 0) {
         face = nullptr;
         logLine("Failed to load font ", name);
+        // Before the engine has started there is no GL to make textures with: the line is all such a call does.
+        if (!isEngineInitialized()) return;
     }
     if (face != nullptr) FT_Set_Pixel_Sizes(face, 0, pixelSize);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);   // glyph rows are tightly packed bytes; stays 1 for the whole run
@@ -38,10 +78,16 @@ void loadFont(const char* path, std::string name, unsigned pixelSize, unsigned c
         }
         const FT_GlyphSlot slot = face->glyph;
         const int width = static_cast<int>(slot->bitmap.width), rows = static_cast<int>(slot->bitmap.rows);
+        std::vector<unsigned char> converted;
+        const unsigned char* coverage = coverageOf(slot->bitmap, converted);
+        if (coverage == nullptr && width > 0 && rows > 0) {
+            ++failed;
+            continue;
+        }
         GLuint bitmap = 0;
         glGenTextures(1, &bitmap);
         glBindTexture(GL_TEXTURE_2D, bitmap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, width, rows, 0, GL_RED, GL_UNSIGNED_BYTE, slot->bitmap.buffer);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, width, rows, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -122,7 +168,7 @@ void drawText(const std::string& text, const char* font, GLuint texture, vec4 co
               float spacingX, float spacingY) {
     if (count == 0) count = defaultIndexCount(currentVao);
     const int units = prepareDraw(texture, colour, layer);
-    drawTextGlyphs(newlinesToSpaces(text), font, texture, colour, layer, count, spacingX, spacingY);
+    if (shaderInUse()) drawTextGlyphs(newlinesToSpaces(text), font, texture, colour, layer, count, spacingX, spacingY);
     setUniform(currentShader, "textAnaglyph", false);
     unbindTextureUnits(static_cast<unsigned>(units));
     if (resetAfterDraw) resetDrawState();

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "envelope.h"
 #include "gltest.h"
@@ -348,6 +354,56 @@ TEST_F(DrawTest, GlErrorsPrintTheirNameFileAndLine) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// A program from a shader file with a stage that does not compile draws nothing: not with the undefined colour of a
+// program linked without a fragment stage, and not with the program that was in use before it (GL keeps that one
+// when it refuses to make an unlinked program current). Each case first draws the left half with a good program,
+// then the whole target with the failed one.
+TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
+    const std::string vertex =
+        "#shader vertex\n#version 330 core\nlayout(location = 0) in vec4 p;\nvoid main() { gl_Position = p; }\n";
+    struct Case { const char* what; std::string file; };
+    const Case cases[] = {
+        {"a fragment section with a syntax error",
+         vertex + "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n"},
+        {"no fragment section", vertex},
+    };
+    static int serial = 0;   // a path of its own each time: loadShader keeps a program per path for the process
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = testing::TempDir() + "lumetra-" + std::to_string(::getpid()) + "-" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                 std::to_string(serial++) + ".shader";
+        std::ofstream(path, std::ios::binary) << c.file;
+        testing::internal::CaptureStdout();
+        const GLuint program = loadShader(path);
+        const std::vector<std::string> out = lumetra::test::lines(testing::internal::GetCapturedStdout());
+        std::remove(path.c_str());
+        EXPECT_NE(std::find(out.begin(), out.end(), "Failed to compile fragment shader!"), out.end());
+        GLint linked = GL_TRUE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_FALSE);
+
+        target.bind();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Translucent and blended, so that drawing it a second time would show.
+        currentShader = standardShader;
+        drawRect(0, 0, 32, 64, 0, vec4(0, 1, 0, 0.5f));
+        const Pixels before = target.read();
+        ASSERT_FALSE(before.atTop(8, 32) == clear) << "the good draw";
+        ASSERT_EQ(before.atTop(40, 32), clear);
+        currentShader = program;
+        drawRect(0, 0, 64, 64, 0, vec4(1, 0, 0, 1));
+        const Pixels after = target.read();
+        EXPECT_EQ(after.atTop(40, 32), clear) << "the failed program's draw leaves the target as it was";
+        EXPECT_EQ(after.atTop(8, 32), before.atTop(8, 32)) << "and does not draw with the program before it";
+        EXPECT_TRUE(after.rgba == before.rgba);
+        testing::internal::CaptureStdout();
+        checkGlErrors(__FILE__, __LINE__);   // the failed stage's 0 attached, the refused program
+        testing::internal::GetCapturedStdout();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Text
 
@@ -478,6 +534,67 @@ TEST_F(TextTest, ReloadingANameChangesNothingAndAMissingFileIsReported) {
     EXPECT_EQ(inkOf(drawString("abc")).count > 0, true);
 }
 
+// A bitmap font of one glyph, 'A', 10 pixels wide and 5 rows high, at 1, 2, 4 or 8 bits a pixel: its rows are
+// 2, 3, 5 or 10 bytes, and only the 8-bit one has the width as its pitch. Pixel (x, y), y from the top, holds
+// the level (3x + 5y) mod the number of levels, so every row differs from the one above it.
+constexpr int bdfWidth = 10, bdfRows = 5;
+int bdfLevel(int x, int y, int bits) { return (3 * x + 5 * y) % (1 << bits); }
+std::string bdfFont(int bits) {
+    std::ostringstream bdf;
+    bdf << "STARTFONT 2.1\nFONT -lumetra-test-medium-r-normal--10-100-75-75-c-110-iso10646-1\n"
+        << "SIZE 10 75 75 " << bits << "\nFONTBOUNDINGBOX " << bdfWidth << " " << bdfRows << " 0 0\n"
+        << "STARTPROPERTIES 3\nPIXEL_SIZE 10\nFONT_ASCENT 8\nFONT_DESCENT 2\nENDPROPERTIES\nCHARS 1\n"
+        << "STARTCHAR A\nENCODING 65\nSWIDTH 1100 0\nDWIDTH 11 0\nBBX " << bdfWidth << " " << bdfRows
+        << " 0 0\nBITMAP\n";
+    const int bytes = (bdfWidth * bits + 7) / 8;
+    for (int y = 0; y < bdfRows; ++y) {
+        std::vector<int> row(static_cast<size_t>(bytes), 0);   // pixels packed from the high bit down
+        for (int x = 0; x < bdfWidth; ++x) {
+            const int bit = x * bits;
+            row[static_cast<size_t>(bit / 8)] |= bdfLevel(x, y, bits) << (8 - bits - bit % 8);
+        }
+        for (int b : row) bdf << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
+        bdf << "\n";
+    }
+    bdf << "ENDCHAR\nENDFONT\n";
+    return bdf.str();
+}
+
+TEST_F(TextTest, BitmapFontGlyphsHoldTheirCoverageAtEveryBitDepth) {
+    for (const int bits : {1, 2, 4, 8}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits a pixel");
+        const std::string name = "bdf" + std::to_string(bits);
+        const std::string path = testing::TempDir() + "lumetra-" + std::to_string(::getpid()) + "-" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name + ".bdf";
+        std::ofstream(path, std::ios::binary) << bdfFont(bits);
+        fonts.erase(name);
+        fontSizes.erase(name);
+        testing::internal::CaptureStdout();
+        loadFont(path.c_str(), name, 10, 'A' + 1);
+        EXPECT_EQ(lumetra::test::lines(testing::internal::GetCapturedStdout()),
+                  (std::vector<std::string>{"Loaded font " + path + "(" + name + ") with 66 glyphs"}));
+        std::remove(path.c_str());
+
+        const lumetra::world::Character& a = fonts[name]['A'];
+        EXPECT_EQ(a.size, ivec2(bdfWidth + 2, bdfRows + 2));
+        EXPECT_EQ(a.bearing, ivec2(-1, bdfRows - 1));
+        EXPECT_EQ(a.advance, ivec2(11 * 64, 0));
+        const Pixels p = lumetra::test::readTexture(a.texture);
+        ASSERT_EQ(p.width, bdfWidth + 2);
+        ASSERT_EQ(p.height, bdfRows + 2);
+        const int top = (1 << bits) - 1;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                // The texture's rows run as FreeType's do, so bitmap row y is texture row y + 1.
+                const bool border = x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1;
+                const Pixel expected = border ? clear
+                                              : Pixel{uint8_t(bdfLevel(x - 1, y - 1, bits) * 255 / top), 0, 0, 255};
+                EXPECT_EQ(p.at(x, y), expected) << "texel " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // One frame of the loop
 
@@ -580,6 +697,25 @@ TEST_F(DrawTest, TheFpsLineComesOncePerWholeSecondAndCountsTheFramesSinceTheLast
     EXPECT_EQ(fps, 2.0f);
     EXPECT_EQ(lastSecond, static_cast<int>(base) + 3);
     EXPECT_EQ(frameCount, 1);
+}
+
+// GLFW's timer may be set past the seconds an int counts (up to about 1.8e10 s): the whole second then stays at the
+// largest int instead of being converted out of range. The timer and the second are put back for the other tests.
+TEST_F(DrawTest, ATimerPastTheRangeOfAnIntKeepsTheLargestWholeSecond) {
+    const double before = glfwGetTime();
+    const int second = lastSecond;
+    glfwSetTime(1.0e10);
+    testing::internal::CaptureStdout();
+    presentFrame();
+    const std::vector<std::string> out = lumetra::test::lines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(lastSecond, std::numeric_limits<int>::max());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("FPS: ", 0), 0u);
+    testing::internal::CaptureStdout();
+    presentFrame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the same second: no second line";
+    glfwSetTime(before);
+    lastSecond = second;
 }
 
 TEST_F(DrawTest, FrameTimeIsTheStepBetweenFrameStartsAndClearsTheMouseClaim) {
