@@ -45,6 +45,15 @@ bool selected() { return selectedPlanet != -1; }
 // 30 times their size and the orbit keeps a hundred times the distance.
 double orbitShare(bool easyView) { return easyView ? 0.001 : 0.00001; }
 
+// The nearest the orbit camera's eye may come to a body's centre, in scene units: the radius of its widest layer as
+// drawn plus the near plane. Each layer program draws the body's disc at most half as wide as the layer's quad, so its
+// radius is at most half the layer's x scale as the draw enlarges it (layerQuarks).
+float orbitFloor(SpaceObject& body) {
+    float widest = 0;
+    for (const Quark& layer : body.layerQuarks()) widest = std::max(widest, std::abs(layer.scale.x));
+    return static_cast<float>(widest * 0.5 * kWorldScale) + nearPlane;
+}
+
 // The movement step of a hold-key action; it grows with the field of view.
 float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
 
@@ -285,8 +294,10 @@ void Title::update() {
     else m = shift ? 0.05f : 2.0f;
     camera.speed = (easyViewButton.pressed ? 100.0f : 1.0f) * m;
 
-    // 7. Wheel and mouse look.
+    // 7. Wheel and mouse look. Orbiting, the wheel stops where the eye would reach the body: the sideways shift of the
+    // target for the information panel only takes the eye farther, since it is at right angles to the view.
     camera.scroll(static_cast<float>(smoothScroll.y));
+    if (selected() && !arriving) camera.distance = std::max(camera.distance, orbitFloor(planets[selectedPlanet]));
     if (isCursorCaptured() || selected()) camera.mouseLook(lookOffset.x, lookOffset.y, true);
 
     // 8. Orbit around the picked body.

@@ -417,7 +417,8 @@ TEST_F(ExplorerTest, OrbitLookInputDecaysByAQuarterPerFrame) {
 }
 
 // One wheel notch: in free flight the field of view narrows by the decaying scroll (1, 0.75, 0.5625 ...); in orbit
-// the distance shrinks by the frame time times the scroll, never below 0.1.
+// the distance shrinks by the frame time times the scroll, never below 0.1 (around the Moon, which is drawn smaller
+// than that; larger bodies keep the camera farther out).
 TEST_F(ExplorerTest, WheelNarrowsTheViewInFreeFlightAndNearsTheOrbit) {
     frames(2);
     ASSERT_EQ(camera.fov, 116.0f);
@@ -433,7 +434,7 @@ TEST_F(ExplorerTest, WheelNarrowsTheViewInFreeFlightAndNearsTheOrbit) {
     EXPECT_NEAR(camera.fov, 113.6875f - 0.421875f + 20, 1e-4f) << "the other way";
 
     smoothScroll = dvec2(0.0);
-    orbit(indexOf("Earth"), 1.0f);
+    orbit(indexOf("moon"), 1.0f);
     frame();
     const float fov = camera.fov;
     scrollWheel(4);

@@ -1,5 +1,5 @@
 // Tests of the explorer at every simulation speed: the orbits whatever the camera does, the fly-in to a moving body,
-// and Easy View switched while orbiting.
+// and the orbit camera kept outside the body by Easy View and the wheel.
 #include "explorertestsupport.h"
 #include "orbitturns.h"
 
@@ -155,5 +155,71 @@ TEST_F(ExplorerTest, EasyViewWhileOrbitingKeepsTheCameraOutsideTheBody) {
         EXPECT_NEAR(camera.distance, 12756 * (on ? 0.001f : 0.00001f), 1e-6f) << "Easy View " << on;
     }
 }
+
+struct FloorCase {
+    const char* body;
+    bool easyView;
+    bool panel;   // the information panel open while the wheel turns, and closed afterwards
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.body << (c.easyView ? " with Easy View" : "") << (c.panel ? ", panel open" : "");
+}
+
+class WheelFloorTest : public ExplorerTest, public ::testing::WithParamInterface<FloorCase> {};
+
+// Orbiting a body, a long burst of forward wheel notches brings the camera's eye down to the body's widest layer as
+// drawn, plus the near plane, and no nearer: the window's corner still shows space. With the information panel open
+// the orbit target lies beside the body; closing it again keeps the eye outside.
+TEST_P(WheelFloorTest, WheelStopsTheOrbitEyeOutsideTheBody) {
+    const FloorCase c = GetParam();
+    simulateButton.pressed = false;
+    easyViewButton.pressed = c.easyView;
+    frames(70);
+    const int i = indexOf(c.body);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(planets[i].easyView, c.easyView);
+    const float floor = drawnRadius(planets[i]) + nearPlane;
+    // The fresh camera looks along -z: from there the body lies at the window's centre.
+    camera.position = vec3(planets[i].position * 1e-5) + vec3(0.0f, 0.0f, 20 * drawnRadius(planets[i]));
+    frame();
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, c.body);
+    for (int n = 0; arriving && n < 600; ++n) frame();
+    ASSERT_FALSE(arriving);
+    if (c.panel) {
+        click(infoButton.position.x, infoButton.position.y);
+        frames(25, 0.05f);
+        ASSERT_EQ(infoAnim, 1.0f) << "the panel opened";
+    }
+
+    auto fromCentre = [] {
+        const vec3 eye = camera.position - camera.front * camera.distance;
+        return glm::distance(eye, vec3(planets[selectedPlanet].position * 1e-5));
+    };
+    for (int n = 0; n < 30; ++n) {
+        scrollWheel(5000);
+        frame();
+        ASSERT_GE(fromCentre(), floor) << "frame " << n << " of the burst";
+    }
+    if (c.panel) {
+        click(infoButton.position.x, infoButton.position.y);
+        for (int n = 0; n < 25; ++n) {
+            frame(0.05f);
+            ASSERT_GE(fromCentre(), floor) << "frame " << n << " of the panel closing";
+        }
+        ASSERT_EQ(infoAnim, 0.0f) << "the panel closed";
+    }
+    EXPECT_NEAR(fromCentre(), floor, floor * 1e-4f) << "the wheel takes the eye down to the body";
+    const vec4 corner = pixelAt(readNextFrame(), 5, 5);
+    EXPECT_LT(corner.r + corner.g + corner.b, 0.05f) << "the body fills the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, WheelFloorTest,
+                         ::testing::Values(FloorCase{"sun", false, false}, FloorCase{"jupiter", false, false},
+                                           FloorCase{"Earth", false, false}, FloorCase{"sun", true, false},
+                                           FloorCase{"jupiter", true, false}, FloorCase{"Earth", true, false},
+                                           FloorCase{"Earth", true, true}));
 
 }  // namespace
