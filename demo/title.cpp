@@ -54,6 +54,11 @@ float orbitFloor(SpaceObject& body) {
     return static_cast<float>(widest * 0.5 * kWorldScale) + nearPlane;
 }
 
+// The share of the remaining way that a frame of dt seconds leaves to the fly-in: 0.75 + 1/60 at 60 frames per second,
+// and the same share per second at every other frame rate, so the camera arrives in the same time. It stays within
+// 0 and 1: no frame, however long, takes the camera past its target or the field of view past 90 degrees.
+double arrivalBlend(double dt) { return std::pow(0.75 + 1.0 / 60.0, 60.0 * std::max(dt, 0.0)); }
+
 // The movement step of a hold-key action; it grows with the field of view.
 float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
 
@@ -315,10 +320,9 @@ void Title::update() {
             // The camera first moves with the body by its displacement of this frame, then blends the rest of the
             // way, so the fly-in closes in on a moving body as fast as on one at rest.
             camera.position += vec3((P.position - selectedBefore) * kWorldScale);
-            // The blend factor 0.75 + deltaTime reaches 1 at a frame of 0.25 s; beyond that it would push the camera
-            // away and the field of view past 180 degrees, so a slow frame holds still instead.
-            const double k = std::min(std::max(deltaTime + 0.75, 0.0), 1.0);
-            if (k < 1) camera.moveTowards(target(camera.distance), 0.75f);
+            // Position, distance and field of view blend by the same factor; moveTowards adds the frame time to it.
+            const double k = arrivalBlend(deltaTime);
+            camera.moveTowards(target(camera.distance), static_cast<float>(k - deltaTime));
             camera.distance = static_cast<float>(camera.distance * k + P.diameter * f * (1 - k));
             camera.fov = static_cast<float>(camera.fov * k + (1 - k) * 90);
             if (glm::distance(camera.position, target(camera.distance)) < 0.01f) {

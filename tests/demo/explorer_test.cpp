@@ -568,24 +568,6 @@ TEST_F(ExplorerTest, EasyViewOrbitsAtAHundredTimesTheDistance) {
     EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.001f) << "above the wheel's floor of 0.1";
 }
 
-TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
-    frames(70);
-    click(400, 400);
-    frames(3);
-    ASSERT_TRUE(arriving);
-    for (float slow : {0.25f, 0.3f, 2.0f}) {
-        const vec3 position = camera.position;
-        const float fov = camera.fov, distance = camera.distance;
-        frame(slow);
-        EXPECT_EQ(camera.position, position) << slow << " s";
-        EXPECT_EQ(camera.fov, fov) << slow << " s";
-        EXPECT_EQ(camera.distance, distance) << slow << " s";
-        EXPECT_TRUE(arriving);
-    }
-    frame();
-    EXPECT_LT(camera.fov, 116.0f) << "normal frames fly on";
-}
-
 // The camera `distance` units from a body, which shows with its centre at (x, y) in the window.
 void placeBodyAt(const SpaceObject& body, float distance, float x, float y) {
     const float f = 400 / std::tan(glm::radians(58.0f));
