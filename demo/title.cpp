@@ -45,6 +45,20 @@ bool selected() { return selectedPlanet != -1; }
 // 30 times their size and the orbit keeps a hundred times the distance.
 double orbitShare(bool easyView) { return easyView ? 0.001 : 0.00001; }
 
+// The nearest the orbit camera's eye may come to a body's centre, in scene units: the radius of its widest layer as
+// drawn plus the near plane. Each layer program draws the body's disc at most half as wide as the layer's quad, so its
+// radius is at most half the layer's x scale as the draw enlarges it (layerQuarks).
+float orbitFloor(SpaceObject& body) {
+    float widest = 0;
+    for (const Quark& layer : body.layerQuarks()) widest = std::max(widest, std::abs(layer.scale.x));
+    return static_cast<float>(widest * 0.5 * kWorldScale) + nearPlane;
+}
+
+// The share of the remaining way that a frame of dt seconds leaves to the fly-in: 0.75 + 1/60 at 60 frames per second,
+// and the same share per second at every other frame rate, so the camera arrives in the same time. It stays within
+// 0 and 1: no frame, however long, takes the camera past its target or the field of view past 90 degrees.
+double arrivalBlend(double dt) { return std::pow(0.75 + 1.0 / 60.0, 60.0 * std::max(dt, 0.0)); }
+
 // The movement step of a hold-key action; it grows with the field of view.
 float moveStep() { return deltaTime * camera.speed * (camera.fov / 360); }
 
@@ -285,8 +299,10 @@ void Title::update() {
     else m = shift ? 0.05f : 2.0f;
     camera.speed = (easyViewButton.pressed ? 100.0f : 1.0f) * m;
 
-    // 7. Wheel and mouse look.
+    // 7. Wheel and mouse look. Orbiting, the wheel stops where the eye would reach the body: the sideways shift of the
+    // target for the information panel only takes the eye farther, since it is at right angles to the view.
     camera.scroll(static_cast<float>(smoothScroll.y));
+    if (selected() && !arriving) camera.distance = std::max(camera.distance, orbitFloor(planets[selectedPlanet]));
     if (isCursorCaptured() || selected()) camera.mouseLook(lookOffset.x, lookOffset.y, true);
 
     // 8. Orbit around the picked body.
@@ -304,10 +320,9 @@ void Title::update() {
             // The camera first moves with the body by its displacement of this frame, then blends the rest of the
             // way, so the fly-in closes in on a moving body as fast as on one at rest.
             camera.position += vec3((P.position - selectedBefore) * kWorldScale);
-            // The blend factor 0.75 + deltaTime reaches 1 at a frame of 0.25 s; beyond that it would push the camera
-            // away and the field of view past 180 degrees, so a slow frame holds still instead.
-            const double k = std::min(std::max(deltaTime + 0.75, 0.0), 1.0);
-            if (k < 1) camera.moveTowards(target(camera.distance), 0.75f);
+            // Position, distance and field of view blend by the same factor; moveTowards adds the frame time to it.
+            const double k = arrivalBlend(deltaTime);
+            camera.moveTowards(target(camera.distance), static_cast<float>(k - deltaTime));
             camera.distance = static_cast<float>(camera.distance * k + P.diameter * f * (1 - k));
             camera.fov = static_cast<float>(camera.fov * k + (1 - k) * 90);
             if (glm::distance(camera.position, target(camera.distance)) < 0.01f) {

@@ -417,7 +417,8 @@ TEST_F(ExplorerTest, OrbitLookInputDecaysByAQuarterPerFrame) {
 }
 
 // One wheel notch: in free flight the field of view narrows by the decaying scroll (1, 0.75, 0.5625 ...); in orbit
-// the distance shrinks by the frame time times the scroll, never below 0.1.
+// the distance shrinks by the frame time times the scroll, never below 0.1 (around the Moon, which is drawn smaller
+// than that; larger bodies keep the camera farther out).
 TEST_F(ExplorerTest, WheelNarrowsTheViewInFreeFlightAndNearsTheOrbit) {
     frames(2);
     ASSERT_EQ(camera.fov, 116.0f);
@@ -433,7 +434,7 @@ TEST_F(ExplorerTest, WheelNarrowsTheViewInFreeFlightAndNearsTheOrbit) {
     EXPECT_NEAR(camera.fov, 113.6875f - 0.421875f + 20, 1e-4f) << "the other way";
 
     smoothScroll = dvec2(0.0);
-    orbit(indexOf("Earth"), 1.0f);
+    orbit(indexOf("moon"), 1.0f);
     frame();
     const float fov = camera.fov;
     scrollWheel(4);
@@ -565,24 +566,6 @@ TEST_F(ExplorerTest, EasyViewOrbitsAtAHundredTimesTheDistance) {
     EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.001f);
     frame();
     EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.001f) << "above the wheel's floor of 0.1";
-}
-
-TEST_F(ExplorerTest, SlowFrameHoldsTheFlyInStill) {
-    frames(70);
-    click(400, 400);
-    frames(3);
-    ASSERT_TRUE(arriving);
-    for (float slow : {0.25f, 0.3f, 2.0f}) {
-        const vec3 position = camera.position;
-        const float fov = camera.fov, distance = camera.distance;
-        frame(slow);
-        EXPECT_EQ(camera.position, position) << slow << " s";
-        EXPECT_EQ(camera.fov, fov) << slow << " s";
-        EXPECT_EQ(camera.distance, distance) << slow << " s";
-        EXPECT_TRUE(arriving);
-    }
-    frame();
-    EXPECT_LT(camera.fov, 116.0f) << "normal frames fly on";
 }
 
 // The camera `distance` units from a body, which shows with its centre at (x, y) in the window.

@@ -1,5 +1,5 @@
-// Tests of the explorer at every simulation speed: the orbits whatever the camera does, the fly-in to a moving body,
-// and Easy View switched while orbiting.
+// Tests of the explorer at every simulation speed and frame rate: the orbits whatever the camera does, the fly-in to
+// a moving body and at every frame rate, and the orbit camera kept outside the body by Easy View and the wheel.
 #include "explorertestsupport.h"
 #include "orbitturns.h"
 
@@ -120,6 +120,93 @@ TEST_P(FlyInSpeedTest, FlyInReachesEarthAsFastAsAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(SliderValues, FlyInSpeedTest, ::testing::Values(0.0, 1.0, 10.0, 100.0));
 
+// Frame rates from 240 frames per second down to 1: the fly-in to Earth takes about the sixth of a second it takes at
+// 60 (at most one frame more), and on the way the camera closes in without passing its target while the field of view
+// narrows from 116 to 90 degrees.
+class FlyInFrameRateTest : public ExplorerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlyInFrameRateTest, FlyInArrivesInTheSameTimeAtEveryFrameRate) {
+    const int rate = GetParam();
+    const float dt = 1.0f / static_cast<float>(rate);
+    simulateButton.pressed = false;
+    easyViewButton.pressed = false;
+    frames(70);   // the information slide has closed: the orbit target is the body's centre
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    ASSERT_TRUE(arriving);
+
+    const vec3 centre = vec3(planets[selectedPlanet].position * 1e-5);
+    const vec3 start = camera.position - centre;
+    float fov = camera.fov;
+    int n = 0;
+    double seconds = 0;
+    while (arriving && seconds < 120) {
+        frame(dt);
+        ++n;
+        seconds += deltaTime;
+        const vec3 offset = camera.position - centre;
+        ASSERT_GE(glm::dot(offset, start), 0.0f) << "past the target in frame " << n << " at " << rate << " FPS";
+        ASSERT_LE(glm::length(offset), glm::length(start)) << "frame " << n << " at " << rate << " FPS";
+        ASSERT_LE(camera.fov, fov) << "frame " << n << " at " << rate << " FPS";
+        ASSERT_GE(camera.fov, 90.0f) << "frame " << n << " at " << rate << " FPS";
+        fov = camera.fov;
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames, " << seconds << " s at " << rate << " FPS";
+    if (rate == 60) {
+        EXPECT_EQ(n, kRestArrivalFrames);
+    }
+    EXPECT_LE(seconds, kRestArrivalFrames / 60.0 + deltaTime * 1.001) << n << " frames at " << rate << " FPS";
+    EXPECT_GE(seconds, 0.1) << "a fly-in, not a jump: " << n << " frames at " << rate << " FPS";
+    frame(dt);
+    EXPECT_LT(glm::distance(camera.position, centre), 1e-3f) << rate << " FPS";
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f) << rate << " FPS";
+    EXPECT_EQ(camera.fov, 90.0f) << rate << " FPS";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FlyInFrameRateTest, ::testing::Values(240, 60, 10, 4, 1));
+
+class StalledFrameTest : public ExplorerTest, public ::testing::WithParamInterface<float> {};
+
+// One frame of several seconds in the middle of the fly-in at 60 frames per second: the camera comes nearer to its
+// target without passing it, the orbit distance and the field of view stay between where they were and where the
+// orbit takes them, and the fly-in ends no later than it would have without the stall.
+TEST_P(StalledFrameTest, StalledFrameNeitherThrowsTheCameraPastTheTargetNorWidensTheView) {
+    const float stall = GetParam();
+    simulateButton.pressed = false;
+    easyViewButton.pressed = false;
+    frames(70);
+    click(400, 400);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    frames(3);
+    ASSERT_TRUE(arriving);
+
+    const vec3 centre = vec3(planets[selectedPlanet].position * 1e-5);
+    const vec3 before = camera.position - centre;
+    const float fov = camera.fov, distance = camera.distance, orbitDistance = static_cast<float>(12756 * 0.00001);
+    frame(stall);
+    ASSERT_GE(deltaTime, stall);
+    const vec3 after = camera.position - centre;
+    EXPECT_GE(glm::dot(after, before), 0.0f) << stall << " s";
+    EXPECT_LT(glm::length(after), glm::length(before)) << stall << " s";
+    EXPECT_LE(camera.fov, fov) << stall << " s";
+    EXPECT_GE(camera.fov, 90.0f) << stall << " s";
+    EXPECT_GE(camera.distance, distance) << stall << " s";
+    EXPECT_LE(camera.distance, orbitDistance) << stall << " s";
+
+    int n = 0;
+    while (arriving && n < 60) {
+        frame();
+        ++n;
+    }
+    EXPECT_FALSE(arriving);
+    EXPECT_LE(n, kRestArrivalFrames - 3) << "frames after a stall of " << stall << " s";
+    EXPECT_EQ(camera.fov, 90.0f);
+    EXPECT_FLOAT_EQ(camera.distance, orbitDistance);
+}
+
+INSTANTIATE_TEST_SUITE_P(StallSeconds, StalledFrameTest, ::testing::Values(0.25f, 0.3f, 2.0f, 5.0f, 30.0f));
+
 // The radius of the body's widest layer as drawn, in scene units.
 float drawnRadius(const SpaceObject& body) {
     float widest = 0;
@@ -155,5 +242,71 @@ TEST_F(ExplorerTest, EasyViewWhileOrbitingKeepsTheCameraOutsideTheBody) {
         EXPECT_NEAR(camera.distance, 12756 * (on ? 0.001f : 0.00001f), 1e-6f) << "Easy View " << on;
     }
 }
+
+struct FloorCase {
+    const char* body;
+    bool easyView;
+    bool panel;   // the information panel open while the wheel turns, and closed afterwards
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.body << (c.easyView ? " with Easy View" : "") << (c.panel ? ", panel open" : "");
+}
+
+class WheelFloorTest : public ExplorerTest, public ::testing::WithParamInterface<FloorCase> {};
+
+// Orbiting a body, a long burst of forward wheel notches brings the camera's eye down to the body's widest layer as
+// drawn, plus the near plane, and no nearer: the window's corner still shows space. With the information panel open
+// the orbit target lies beside the body; closing it again keeps the eye outside.
+TEST_P(WheelFloorTest, WheelStopsTheOrbitEyeOutsideTheBody) {
+    const FloorCase c = GetParam();
+    simulateButton.pressed = false;
+    easyViewButton.pressed = c.easyView;
+    frames(70);
+    const int i = indexOf(c.body);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(planets[i].easyView, c.easyView);
+    const float floor = drawnRadius(planets[i]) + nearPlane;
+    // The fresh camera looks along -z: from there the body lies at the window's centre.
+    camera.position = vec3(planets[i].position * 1e-5) + vec3(0.0f, 0.0f, 20 * drawnRadius(planets[i]));
+    frame();
+    click(400, 400);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, c.body);
+    for (int n = 0; arriving && n < 600; ++n) frame();
+    ASSERT_FALSE(arriving);
+    if (c.panel) {
+        click(infoButton.position.x, infoButton.position.y);
+        frames(25, 0.05f);
+        ASSERT_EQ(infoAnim, 1.0f) << "the panel opened";
+    }
+
+    auto fromCentre = [] {
+        const vec3 eye = camera.position - camera.front * camera.distance;
+        return glm::distance(eye, vec3(planets[selectedPlanet].position * 1e-5));
+    };
+    for (int n = 0; n < 30; ++n) {
+        scrollWheel(5000);
+        frame();
+        ASSERT_GE(fromCentre(), floor) << "frame " << n << " of the burst";
+    }
+    if (c.panel) {
+        click(infoButton.position.x, infoButton.position.y);
+        for (int n = 0; n < 25; ++n) {
+            frame(0.05f);
+            ASSERT_GE(fromCentre(), floor) << "frame " << n << " of the panel closing";
+        }
+        ASSERT_EQ(infoAnim, 0.0f) << "the panel closed";
+    }
+    EXPECT_NEAR(fromCentre(), floor, floor * 1e-4f) << "the wheel takes the eye down to the body";
+    const vec4 corner = pixelAt(readNextFrame(), 5, 5);
+    EXPECT_LT(corner.r + corner.g + corner.b, 0.05f) << "the body fills the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, WheelFloorTest,
+                         ::testing::Values(FloorCase{"sun", false, false}, FloorCase{"jupiter", false, false},
+                                           FloorCase{"Earth", false, false}, FloorCase{"sun", true, false},
+                                           FloorCase{"jupiter", true, false}, FloorCase{"Earth", true, false},
+                                           FloorCase{"Earth", true, true}));
 
 }  // namespace
