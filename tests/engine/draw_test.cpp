@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "envelope.h"
 #include "gltest.h"
@@ -16,6 +18,12 @@ using lumetra::test::Pixels;
 using lumetra::test::Target;
 
 const Pixel clear{0, 0, 0, 0};
+
+// Keeps a picture for a person to look at: <name>.png in LUMETRA_SCREENSHOT_DIR when that variable is set.
+void screenshot(const std::string& name, const Pixels& pixels) {
+    if (const char* dir = std::getenv("LUMETRA_SCREENSHOT_DIR"))
+        lumetra::test::savePng(std::string(dir) + "/" + name + ".png", pixels);
+}
 
 struct DrawTest : testing::Test {
     static void SetUpTestSuite() { lumetra::test::startEngine(); }
@@ -411,7 +419,7 @@ TEST_F(TextTest, GlyphsArePaddedCopiesOfTheirBitmaps) {
 
 TEST_F(TextTest, TextIsDrawnUprightAndLeftToRight) {
     const Pixels tee = drawString("T");
-    lumetra::test::savePng(testing::TempDir() + "lumetra_text_T.png", tee);
+    screenshot("text_T", tee);
     const Ink t = inkOf(tee);
     ASSERT_GT(t.count, 50);
     int topRow = 0, bottomRow = 0;
@@ -502,7 +510,7 @@ TEST_F(DrawTest, AFrameUpdatesWithDepthTestDrawsWithoutAndResetsAfter) {
     renderFrame();
     EXPECT_EQ(scene.depthSeen, (std::vector<bool>{true, true, false}));
     const Pixels window = lumetra::test::readWindow();   // before the swap, the back buffer holds the frame
-    lumetra::test::savePng(testing::TempDir() + "lumetra_frame.png", window);
+    screenshot("frame", window);
     EXPECT_EQ(window.atTop(125, 225), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(window.atTop(10, 10), (Pixel{0, 0, 3, 255})) << "the clear colour (0, 0, 0.01)";
     EXPECT_EQ(window.atTop(99, 225), (Pixel{0, 0, 3, 255}));
