@@ -349,7 +349,8 @@ TEST_F(PostProcessingTest, BloomIsTakenFromTheCorrectedScene) {
     };
     const Case cases[] = {
         {"grey doubled to white", {}, {everywhere(vec3(2.0f), vec3(0.0f))}, vec3(0.5f), vec3(1.0f), true},
-        {"white at half its value", {everywhere(vec3(1.0f, 1.0f, 0.5f), vec3(0.0f))}, {}, vec3(1.0f), vec3(0.5f), false},
+        {"white at half its value",
+         {everywhere(vec3(1.0f, 1.0f, 0.5f), vec3(0.0f))}, {}, vec3(1.0f), vec3(0.5f), false},
     };
     post::bloomAmount = 1.2f;
     for (const Case& c : cases) {

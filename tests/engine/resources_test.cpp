@@ -397,9 +397,10 @@ TEST_F(ResourceTest, LoadShaderCachesByTheExactPathText) {
 
 TEST_F(ResourceTest, CompileFailureListsTheSourceAndStillCachesAProgram) {
     const lumetra::test::ScratchFolder scratch("lumetra-resources-");
-    const std::string path =
-        scratch.file("broken.shader", "#shader vertex\n#version 330 core\nvoid main() { gl_Position = nonsense; }\n"
-                                      "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n");
+    const std::string path = scratch.file(
+        "broken.shader",
+        "#shader vertex\n#version 330 core\nvoid main() { gl_Position = nonsense; }\n"
+        "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n");
     testing::internal::CaptureStdout();
     const GLuint program = loadShader(path);
     const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
