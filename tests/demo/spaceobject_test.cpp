@@ -192,8 +192,17 @@ TEST_F(BodyTest, GlowScaleFollowsDiameterAndEasyView) {
 TEST_F(BodyTest, LayersAreScaledAndScrolledWithoutChangingTheStoredOnes) {
     SpaceObject b = earth();
     Quark layer(vec3(0.0f), -0.3f, vec3(1, 0.476f, 1), vec3(0.0f));
+    // The layer's own texture-coordinate transform: u doubled, v halved and moved by 0.125.
+    mat4 uv(1.0f);
+    uv[0][0] = 2;
+    uv[1][1] = 0.5f;
+    uv[3] = vec4(0, 0.125f, 0, 1);
+    layer.setMat4(0, uv);
     b.layers.push_back(layer);
     b.rotation = vec3(0.25f, 0, 0);
+    // The rotation's translation is applied first, inside the layer's transform: it moves u by 2 x 0.25.
+    mat4 scrolled = uv;
+    scrolled[3] = vec4(0.5f, 0.125f, 0, 1);
     struct Case { bool easy; float factor; };
     for (const Case c : {Case{false, 1}, Case{true, 30}}) {
         b.setEasyView(c.easy);
@@ -203,11 +212,11 @@ TEST_F(BodyTest, LayersAreScaledAndScrolledWithoutChangingTheStoredOnes) {
         EXPECT_FLOAT_EQ(prepared[0].scale.y, 0.476f * c.factor * 12756);
         EXPECT_FLOAT_EQ(prepared[0].layer, -0.3f * c.factor);
         EXPECT_EQ(prepared[0].position, vec3(b.position));
-        EXPECT_EQ(prepared[0].mat4s[0][3], vec4(0.25f, 0, 0, 1));
+        EXPECT_EQ(prepared[0].mat4s[0], scrolled);
     }
     EXPECT_EQ(b.layers[0].scale, vec3(1, 0.476f, 1));
     EXPECT_EQ(b.layers[0].layer, -0.3f);
-    EXPECT_EQ(b.layers[0].mat4s[0], mat4(1.0f));
+    EXPECT_EQ(b.layers[0].mat4s[0], uv);
 }
 
 // A body whose centre lies between the eye and the near plane draws none of its layers, even though the layer

@@ -5,14 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
 
-#include <unistd.h>
 
 #include "envelope.h"
 #include "gltest.h"
+#include "scratchfolder.h"
 #include "lumetra.h"
 
 namespace {
@@ -22,6 +24,12 @@ using lumetra::test::Pixels;
 using lumetra::test::Target;
 
 const Pixel clear{0, 0, 0, 0};
+
+// Keeps a picture for a person to look at: <name>.png in LUMETRA_SCREENSHOT_DIR when that variable is set.
+void screenshot(const std::string& name, const Pixels& pixels) {
+    if (const char* dir = std::getenv("LUMETRA_SCREENSHOT_DIR"))
+        lumetra::test::savePng(std::string(dir) + "/" + name + ".png", pixels);
+}
 
 struct DrawTest : testing::Test {
     static void SetUpTestSuite() { lumetra::test::startEngine(); }
@@ -367,17 +375,14 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
          vertex + "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n"},
         {"no fragment section", vertex},
     };
-    static int serial = 0;   // a path of its own each time: loadShader keeps a program per path for the process
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = testing::TempDir() + "lumetra-" + std::to_string(::getpid()) + "-" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                                 std::to_string(serial++) + ".shader";
-        std::ofstream(path, std::ios::binary) << c.file;
+        // A folder of its own each time: loadShader keeps a program per path for the process.
+        const lumetra::test::ScratchFolder scratch("lumetra-draw-");
+        const std::string path = scratch.file("broken.shader", c.file);
         testing::internal::CaptureStdout();
         const GLuint program = loadShader(path);
         const std::vector<std::string> out = lumetra::test::lines(testing::internal::GetCapturedStdout());
-        std::remove(path.c_str());
         EXPECT_NE(std::find(out.begin(), out.end(), "Failed to compile fragment shader!"), out.end());
         GLint linked = GL_TRUE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -467,7 +472,7 @@ TEST_F(TextTest, GlyphsArePaddedCopiesOfTheirBitmaps) {
 
 TEST_F(TextTest, TextIsDrawnUprightAndLeftToRight) {
     const Pixels tee = drawString("T");
-    lumetra::test::savePng(testing::TempDir() + "lumetra_text_T.png", tee);
+    screenshot("text_T", tee);
     const Ink t = inkOf(tee);
     ASSERT_GT(t.count, 50);
     int topRow = 0, bottomRow = 0;
@@ -564,16 +569,14 @@ TEST_F(TextTest, BitmapFontGlyphsHoldTheirCoverageAtEveryBitDepth) {
     for (const int bits : {1, 2, 4, 8}) {
         SCOPED_TRACE(std::to_string(bits) + " bits a pixel");
         const std::string name = "bdf" + std::to_string(bits);
-        const std::string path = testing::TempDir() + "lumetra-" + std::to_string(::getpid()) + "-" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name + ".bdf";
-        std::ofstream(path, std::ios::binary) << bdfFont(bits);
+        const lumetra::test::ScratchFolder scratch("lumetra-draw-");
+        const std::string path = scratch.file(name + ".bdf", bdfFont(bits));
         fonts.erase(name);
         fontSizes.erase(name);
         testing::internal::CaptureStdout();
         loadFont(path.c_str(), name, 10, 'A' + 1);
         EXPECT_EQ(lumetra::test::lines(testing::internal::GetCapturedStdout()),
                   (std::vector<std::string>{"Loaded font " + path + "(" + name + ") with 66 glyphs"}));
-        std::remove(path.c_str());
 
         const lumetra::world::Character& a = fonts[name]['A'];
         EXPECT_EQ(a.size, ivec2(bdfWidth + 2, bdfRows + 2));
@@ -619,7 +622,7 @@ TEST_F(DrawTest, AFrameUpdatesWithDepthTestDrawsWithoutAndResetsAfter) {
     renderFrame();
     EXPECT_EQ(scene.depthSeen, (std::vector<bool>{true, true, false}));
     const Pixels window = lumetra::test::readWindow();   // before the swap, the back buffer holds the frame
-    lumetra::test::savePng(testing::TempDir() + "lumetra_frame.png", window);
+    screenshot("frame", window);
     EXPECT_EQ(window.atTop(125, 225), (Pixel{255, 255, 0, 255}));
     EXPECT_EQ(window.atTop(10, 10), (Pixel{0, 0, 3, 255})) << "the clear colour (0, 0, 0.01)";
     EXPECT_EQ(window.atTop(99, 225), (Pixel{0, 0, 3, 255}));

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "gltest.h"
 #include "image.h"
 #include "lumetra.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -28,16 +28,9 @@ public:
 const auto* const engineEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
 // A folder of its own for the files a test writes, removed afterwards.
-class ImageFiles : public ::testing::Test {
+class ImageFiles : public ScratchFolderTest {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lumetra-image-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) const { return (dir / name).string(); }
+    ImageFiles() : ScratchFolderTest("lumetra-image-") {}
 };
 
 // Byte of channel k of pixel (x, y) in the test pictures: every pixel and channel differs.

@@ -337,6 +337,39 @@ TEST_F(PostProcessingTest, CorrectionsChangeColoursAsTheySay) {
     }
 }
 
+// The bloom is clipped from the scene as the colour corrections left it: a grey square brightened to white blooms,
+// a white one darkened to grey does not.
+TEST_F(PostProcessingTest, BloomIsTakenFromTheCorrectedScene) {
+    struct Case {
+        const char* what;
+        std::vector<mat4x3> hsv, rgb;
+        vec3 square;
+        vec3 corrected;   // the square's colour after the corrections
+        bool blooms;
+    };
+    const Case cases[] = {
+        {"grey doubled to white", {}, {everywhere(vec3(2.0f), vec3(0.0f))}, vec3(0.5f), vec3(1.0f), true},
+        {"white at half its value",
+         {everywhere(vec3(1.0f, 1.0f, 0.5f), vec3(0.0f))}, {}, vec3(1.0f), vec3(0.5f), false},
+    };
+    post::bloomAmount = 1.2f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        post::hsvCorrections = c.hsv;
+        post::rgbCorrections = c.rgb;
+        fillTarget(bloomFramebuffer, vec3(0.0f));
+        RectScene scene;
+        scene.rects = {{200, 380, 40, 40, c.square}};
+        runFrame(scene);
+        const Picture picture = readWindow();
+        EXPECT_LE(largestDifference(picture.at(220, 400), bytes(c.corrected)), 1);
+        for (int d : {3, 6}) {   // beside the square's left edge
+            if (c.blooms) EXPECT_GT(picture.at(200 - 1 - d, 400).x, 40) << d;
+            else EXPECT_LE(picture.at(200 - 1 - d, 400).x, 1) << d;
+        }
+    }
+}
+
 TEST_F(PostProcessingTest, FortyCorrectionsSendThirtyTwoMatricesAndLength32) {
     for (int i = 0; i < 40; ++i) post::rgbCorrections.push_back(everywhere(vec3(1.0f), vec3(0.001f * i)));
     RectScene scene = colourGrid();
@@ -419,6 +452,22 @@ TEST_F(PostProcessingTest, CompositeIgnoresDepthTestAndCullingLeftOnByTheScene) 
 bool watchingSwaps = false;
 std::vector<glm::ivec3> resolvedAtSwap;
 
+// While a test watches the end of a frame: its buffer swap and the pass's resolve, each noted with whether the draw
+// state then held its defaults or what the scene left in it.
+std::vector<std::string>* endFrameSteps = nullptr;
+void noteEndFrameStep(const char* step) {
+    const bool atDefaults =
+        colMult == defaultColMult && ui == defaultUi && textureUniforms == defaultTextureUniforms;
+    endFrameSteps->push_back(std::string(step) + (atDefaults ? " with the default draw state" : " with the scene's"));
+}
+
+PFNGLBLITFRAMEBUFFERPROC realBlit = nullptr;
+void GLAD_API_PTR notingBlit(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
+                             GLbitfield mask, GLenum filter) {
+    if (endFrameSteps != nullptr) noteEndFrameStep("resolve");
+    realBlit(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+}
+
 }  // namespace
 
 // The engine's buffer swap reaches this definition before GLFW's own (a program's definition comes first), which
@@ -426,6 +475,7 @@ std::vector<glm::ivec3> resolvedAtSwap;
 extern "C" void glfwSwapBuffers(GLFWwindow* w) {
     static const auto swap = reinterpret_cast<void (*)(GLFWwindow*)>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
     if (watchingSwaps) resolvedAtSwap.push_back(targetPixel(sceneFramebuffer, W / 2, H / 2));
+    if (endFrameSteps != nullptr) noteEndFrameStep("swap");
     swap(w);
 }
 
@@ -449,6 +499,32 @@ TEST_F(PostProcessingTest, AFramesPassRunsAfterItsSwapSoTheNextSwapShowsIt) {
         EXPECT_LE(largestDifference(resolvedAtSwap[i], bytes(colours[i - 1])), 1) << "frame i swaps frame i - 1";
     }
     EXPECT_LE(largestDifference(readWindow().at(W / 2, H / 2), bytes(colours[2])), 1) << "the last one waits";
+}
+
+// The end of a frame swaps with the frame's draw state, resets it, and only then runs the pass: a scene that leaves
+// a colour multiplier, ui mode and an extra texture in the state hands none of them to the pass.
+TEST_F(PostProcessingTest, EndFrameResetsTheDrawStateBetweenTheSwapAndThePass) {
+    struct LeavingScene : RectScene {
+        void draw() override {
+            RectScene::draw();
+            colMult = vec4(0.25f, 0.5f, 0.75f, 1.0f);
+            ui = !defaultUi;
+            textureUniforms["left by the scene"] = 1;
+        }
+    };
+    LeavingScene scene;
+    scene.rects = {{0, 0, W, H, vec3(0.3f)}};
+    std::vector<std::string> steps;
+    realBlit = glad_glBlitFramebuffer;
+    glad_glBlitFramebuffer = notingBlit;
+    endFrameSteps = &steps;
+    runFrame(scene);
+    endFrameSteps = nullptr;
+    glad_glBlitFramebuffer = realBlit;
+
+    const std::vector<std::string> expected = {"swap with the scene's", "resolve with the default draw state"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_LE(largestDifference(readWindow().at(400, 400), bytes(vec3(0.3f))), 1);
 }
 
 TEST_F(PostProcessingTest, StartUpBuildsCompleteTargetsAndLinkedShaders) {

@@ -2,11 +2,11 @@
 // the uniform setters, render targets, and the textures drawn texel by texel.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <stb_image_write.h>
 
 #include "gltest.h"
 #include "lumetra.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -284,9 +284,11 @@ TEST_F(ResourceTest, SquareRenderTargetIsCompleteAndSilent) {
 // Textures from files
 
 struct ImageFiles : ResourceTest {
+    lumetra::test::ScratchFolder scratch{"lumetra-resources-"};
+
     // A 3 by 2 image, top row red green blue, bottom row white black grey, written in the format of the extension.
-    static std::string write(const std::string& name, bool png) {
-        const std::string path = testing::TempDir() + name;
+    std::string write(const std::string& name, bool png) const {
+        const std::string path = scratch.path(name);
         const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128,
                                 255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255};
         const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
@@ -350,18 +352,19 @@ TEST_F(ImageFiles, TheCacheLoadsAPathOnceAndKeepsFailuresToo) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
     EXPECT_EQ(filter, GL_LINEAR) << "the first call's filter stays";
 
+    const std::string absent = scratch.path("missing.png");
     testing::internal::CaptureStdout();
-    const GLuint missing = loadTexture("res/textures/missing.png", GL_LINEAR, GL_REPEAT);
-    const GLuint again = loadTexture("res/textures/missing.png", GL_LINEAR, GL_REPEAT);
+    const GLuint missing = loadTexture(absent.c_str(), GL_LINEAR, GL_REPEAT);
+    const GLuint again = loadTexture(absent.c_str(), GL_LINEAR, GL_REPEAT);
     EXPECT_EQ(lines(testing::internal::GetCapturedStdout()),
-              (std::vector<std::string>{"Failed to load texture res/textures/missing.png",
-                                        "Loaded texture res/textures/missing.png " + std::to_string(missing)}));
+              (std::vector<std::string>{"Failed to load texture " + absent,
+                                        "Loaded texture " + absent + " " + std::to_string(missing)}));
     EXPECT_EQ(again, missing);
-    EXPECT_EQ(resourceCache.at("IMGres/textures/missing.png"), missing);
+    EXPECT_EQ(resourceCache.at("IMG" + absent), missing);
 }
 
 TEST_F(ImageFiles, CubemapLoadsEveryReadableFace) {
-    const std::string face = testing::TempDir() + "face.bmp";
+    const std::string face = scratch.path("face.bmp");
     const uint8_t rgb[2 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     stbi_write_bmp(face.c_str(), 2, 2, 3, rgb);   // faces are square
     testing::internal::CaptureStdout();
@@ -393,12 +396,11 @@ TEST_F(ResourceTest, LoadShaderCachesByTheExactPathText) {
 }
 
 TEST_F(ResourceTest, CompileFailureListsTheSourceAndStillCachesAProgram) {
-    const std::string path = testing::TempDir() + "broken.shader";
-    {
-        std::ofstream f(path);
-        f << "#shader vertex\n#version 330 core\nvoid main() { gl_Position = nonsense; }\n"
-             "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n";
-    }
+    const lumetra::test::ScratchFolder scratch("lumetra-resources-");
+    const std::string path = scratch.file(
+        "broken.shader",
+        "#shader vertex\n#version 330 core\nvoid main() { gl_Position = nonsense; }\n"
+        "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n");
     testing::internal::CaptureStdout();
     const GLuint program = loadShader(path);
     const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
@@ -447,8 +449,9 @@ TEST_F(ResourceTest, AnInfoLogOfSeveralLinesIsPrintedAsOneLine) {
 }
 
 TEST_F(ResourceTest, MissingShaderFileIsReportedAsEmptyStages) {
+    const lumetra::test::ScratchFolder scratch("lumetra-resources-");   // a new path each time: the cache never has it
     testing::internal::CaptureStdout();
-    loadShader("res/shaders/missing.shader");
+    loadShader(scratch.path("missing.shader"));
     const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
     int failures = 0;
     for (const std::string& l : out) failures += l.rfind("Failed to compile ", 0) == 0;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "lumetra.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -29,16 +29,11 @@ const ParseCase parseCases[] = {
     {"last line without a newline still ends with one", "#shader fragment\nlast", "", "last\n"},
 };
 
-std::string writeFixture(const std::string& text) {
-    const std::string path = testing::TempDir() + "lumetra_shader_fixture.shader";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 TEST(ShaderFile, SectionsSplitAtMarkerLines) {
+    const lumetra::test::ScratchFolder scratch("lumetra-shaderfile-");
     for (const ParseCase& c : parseCases) {
         SCOPED_TRACE(c.what);
-        const ShaderSource s = parseShaderFile(writeFixture(c.file));
+        const ShaderSource s = parseShaderFile(scratch.file("fixture.shader", c.file));
         EXPECT_EQ(s.vertex, c.vertex);
         EXPECT_EQ(s.fragment, c.fragment);
     }

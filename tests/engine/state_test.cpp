@@ -62,6 +62,7 @@ TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
 }
 
 TEST(DrawState, ADefaultChangeReachesTheCurrentValueOnlyAtTheNextReset) {
+    defaultPixelScale = 1.0f;
     resetDrawState();
     defaultPixelScale = 2.0f;
     EXPECT_EQ(pixelScale, 1.0f);
@@ -83,7 +84,19 @@ TEST(DrawState, FlagsWithoutDefaultSurviveResets) {
 // ---------------------------------------------------------------------------------------------------------------
 // Transforms
 
-TEST(Transforms, TransformScalesThenTurnsThenMoves) {
+// Without a GL context nothing sets the draw-state defaults, whose matrices start as zero: each test starts from
+// identity defaults, the state reset to them, the camera at its start pose and the 800 by 800 window.
+struct Transforms : testing::Test {
+    void SetUp() override {
+        defaultModelMatrix = defaultParentMatrix = defaultUvTransform = mat4(1.0f);
+        resetDrawState();
+        billboard = false;
+        camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
+        screenWidth = screenHeight = 800;
+    }
+};
+
+TEST_F(Transforms, TransformScalesThenTurnsThenMoves) {
     expectNear(transform(vec3(1, 2, 3), vec3(1), vec3(0), mat4(1.0f)), glm::translate(mat4(1.0f), vec3(1, 2, 3)));
     const mat4 m = transform(vec3(0), vec3(2, 3, 4), vec3(0, 0, glm::half_pi<float>()), mat4(1.0f));
     expectNear(m * vec4(1, 0, 0, 1), vec4(0, 2, 0, 1));
@@ -93,34 +106,34 @@ TEST(Transforms, TransformScalesThenTurnsThenMoves) {
     expectNear(based * vec4(0, 0, 0, 1), vec4(1, 5, 0, 1));
 }
 
-TEST(Transforms, RotateXYZTurnsAboutZFirstForAVertex) {
+TEST_F(Transforms, RotateXYZTurnsAboutZFirstForAVertex) {
     const mat4 m = rotateXYZ(mat4(1.0f), vec3(glm::half_pi<float>(), 0, glm::half_pi<float>()));
     // Z turns (1,0,0) to (0,1,0); then X turns (0,1,0) to (0,0,1).
     expectNear(m * vec4(1, 0, 0, 1), vec4(0, 0, 1, 1));
     expectNear(rotationMatrix(0, 0, glm::half_pi<float>()) * vec4(1, 0, 0, 1), vec4(0, 1, 0, 1));
 }
 
-TEST(Transforms, RectTransformMapsTheUnitQuadOntoTheRectangle) {
+TEST_F(Transforms, RectTransformMapsTheUnitQuadOntoTheRectangle) {
     const mat4 m = rectTransform(10, 20, 100, 50, vec3(0), mat4(1.0f));
     expectNear(m * vec4(-1, -1, 0, 1), vec4(10, 20, 0, 1));
     expectNear(m * vec4(1, 1, 0, 1), vec4(110, 70, 0, 1));
     EXPECT_EQ(m[2][2], 0.0f) << "the z scale is 0";
 }
 
-TEST(Transforms, RemapSendsBToDAndAToC) {
+TEST_F(Transforms, RemapSendsBToDAndAToC) {
     struct Case { float value, a, b, c, d, expected; };
     const Case cases[] = {{5, 10, 0, 1, 0, 0.5f}, {0, 10, 0, 100, 200, 200}, {10, 10, 0, 100, 200, 100},
                           {20, 10, 0, 1, 0, 2.0f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(remap(c.value, c.a, c.b, c.c, c.d), c.expected);
 }
 
-TEST(Transforms, SplitKeepsInnerEmptyFieldsButNoTrailingOne) {
+TEST_F(Transforms, SplitKeepsInnerEmptyFieldsButNoTrailingOne) {
     EXPECT_EQ(split("a//b/", '/'), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_TRUE(split("", '/').empty());
     EXPECT_EQ(split("/x", '/'), (std::vector<std::string>{"", "x"}));
 }
 
-TEST(Transforms, ProjectPointMatchesTheDrawProjectionWithoutDividing) {
+TEST_F(Transforms, ProjectPointMatchesTheDrawProjectionWithoutDividing) {
     resetDrawState();
     modelMatrix = parentMatrix = mat4(1.0f);
     ui = false;
@@ -137,7 +150,7 @@ TEST(Transforms, ProjectPointMatchesTheDrawProjectionWithoutDividing) {
     resetDrawState();
 }
 
-TEST(Transforms, BillboardKeepsPositionAndScaleButFollowsTheCameraAxes) {
+TEST_F(Transforms, BillboardKeepsPositionAndScaleButFollowsTheCameraAxes) {
     resetDrawState();
     Camera saved = camera;
     camera.yaw = 0.0f;   // looking along +x
@@ -269,7 +282,7 @@ TEST(CameraTest, KeyboardMovesAlongTheBasisByDirection) {
     deltaTime = 0.0f;
 }
 
-TEST(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
+TEST_F(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
     resetDrawState();
     Camera saved = camera;
     camera.yaw = 0.0f;   // looking along +x: left is (0, 0, -1), back is (-1, 0, 0)
@@ -312,6 +325,7 @@ struct MeasureTest : testing::Test {
         glyphs['m'] = Character{0, ivec2(14, 10), ivec2(0, 9), ivec2(16 * 64, 0)};
         glyphs['v'] = Character{0, ivec2(8, 10), ivec2(0, 9), ivec2(10 * 64, 3 * 64)};
         fontSizes["measure"] = 20;
+        monospace = false;
     }
     void TearDown() override { monospace = false; }
 };

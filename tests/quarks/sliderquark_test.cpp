@@ -16,15 +16,20 @@ SliderQuark horizontalSlider(double value) {
 TEST(SliderQuark, KnobStandsWhereTheValuePutsIt) {
     input::releaseAll();
     struct Case {
-        double value;
+        double min, max, value;
         float knobMin, knobMax;
     };
-    const Case cases[] = {{50.0, 90.0f, 110.0f}, {0.0, 0.0f, 20.0f}, {100.0, 180.0f, 200.0f}, {25.0, 45.0f, 65.0f}};
+    // Ranges that do not start at 0 place the knob by the value's distance from the minimum, and read it back so.
+    const Case cases[] = {{0.0, 100.0, 50.0, 90.0f, 110.0f},     {0.0, 100.0, 0.0, 0.0f, 20.0f},
+                          {0.0, 100.0, 100.0, 180.0f, 200.0f},   {0.0, 100.0, 25.0, 45.0f, 65.0f},
+                          {20.0, 120.0, 45.0, 45.0f, 65.0f},     {-50.0, 50.0, 0.0, 90.0f, 110.0f},
+                          {-300.0, -100.0, -100.0, 180.0f, 200.0f}};
     for (const Case& c : cases) {
-        SliderQuark s = horizontalSlider(c.value);
+        SCOPED_TRACE(testing::Message() << "range " << c.min << " to " << c.max << ", value " << c.value);
+        SliderQuark s(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), c.min, c.max, c.value, true);
         EXPECT_EQ(s.scale, vec3(100.0f, 10.0f, 0.0f));
-        EXPECT_FLOAT_EQ(s.knob.minCorner.x, c.knobMin) << c.value;
-        EXPECT_FLOAT_EQ(s.knob.maxCorner.x, c.knobMax) << c.value;
+        EXPECT_FLOAT_EQ(s.knob.minCorner.x, c.knobMin);
+        EXPECT_FLOAT_EQ(s.knob.maxCorner.x, c.knobMax);
         EXPECT_FLOAT_EQ(s.knob.minCorner.y, 0.0f);
         EXPECT_FLOAT_EQ(s.knob.maxCorner.y, 20.0f);
         EXPECT_FLOAT_EQ(s.knob.maxCorner.z, 1.0f);
@@ -50,10 +55,11 @@ TEST(SliderQuark, KnobStandsWhereTheValuePutsIt) {
 
 TEST(SliderQuark, SetPositionKeepsTheValue) {
     input::releaseAll();
-    SliderQuark s = horizontalSlider(25.0);
+    // A range that does not start at 0: -50 lies a quarter of the way from -100 to 100.
+    SliderQuark s(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), -100.0, 100.0, -50.0, true);
     s.setPosition(vec3(100.0f, 50.0f, 0.0f), vec3(500.0f, 70.0f, 0.0f));
     EXPECT_EQ(s.position, vec3(300.0f, 60.0f, 0.0f));
-    EXPECT_NEAR(s.value, 25.0, 1e-4);
+    EXPECT_NEAR(s.value, -50.0, 1e-4);
     // A quarter of the free length 380 from the near end, centred across the track, same size.
     EXPECT_FLOAT_EQ(s.knob.minCorner.x, 195.0f);
     EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 215.0f);
@@ -63,7 +69,7 @@ TEST(SliderQuark, SetPositionKeepsTheValue) {
     EXPECT_EQ(s.knob.dragMax.x, 500.0f);
     input::moveTo(700.0f, 700.0f);
     s.update();
-    EXPECT_NEAR(s.value, 25.0, 1e-4);
+    EXPECT_NEAR(s.value, -50.0, 1e-4);
 }
 
 TEST(SliderQuark, DraggedKnobFollowsTheCursorWithinTheTrack) {

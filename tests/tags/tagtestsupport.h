@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "scratchfolder.h"
+
 namespace tagtest {
 
 using Bytes = std::vector<uint8_t>;
@@ -45,13 +47,7 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
 // A scratch folder for files that a test writes, removed with the object.
 class ScratchDir {
 public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("lumetra_tags_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
+    ScratchDir() : path_(lumetra::test::makeScratchFolder("lumetra-tags-")) {}
     ~ScratchDir() { std::filesystem::remove_all(path_); }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
