@@ -90,11 +90,10 @@ void ParagraphQuark::render() {
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     const bool previousFlipY = flipY;
 
-    // With no pixels to draw into no target is made; the lines are then not drawn anywhere else either.
+    // With no pixels to draw into no target is bound and `texture` keeps its value; the lines are then not drawn
+    // anywhere else either.
     const bool hasTarget = size.x > 0 && size.y > 0;
-    GLuint target = static_cast<GLuint>(texture);
-    if (hasTarget) makeFramebufferTexture(target, size.x, size.y, GL_LINEAR, GL_RGBA);
-    texture = static_cast<int>(target);
+    if (hasTarget) texture = static_cast<int>(target.bindCleared(size.x, size.y, GL_LINEAR, GL_RGBA));
 
     applyDrawState();
     flipY = true;   // lines laid out from the texture's bottom edge upward
