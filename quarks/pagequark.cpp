@@ -81,9 +81,13 @@ void PageQuark::draw() {
         break;
     }
 
+    // A content size that is not a number, is negative or is larger than any texture the GL can make has no
+    // content to show: the children are not drawn at all.
+    const int width = targetSide(contentSize.x);
+    const int height = targetSide(contentSize.y);
+    if (width < 0 || height < 0) return;
+
     // Content pass, into the page's own target; the framebuffer and viewport it interrupts are put back after.
-    const int width = static_cast<int>(contentSize.x);
-    const int height = static_cast<int>(contentSize.y);
     // RGBA, so that the background shows through wherever no child has drawn.
     GLint previousFramebuffer = 0;
     GLint previousViewport[4] = {0, 0, 0, 0};

@@ -1,6 +1,8 @@
-// Render targets of the elements: the shared target with its holder count, re-specified in place while one element holds it, and the deferred deletion of targets nobody holds.
+// Render targets of the elements: the side check before any conversion to int, the shared target with its holder
+// count, re-specified in place while one element holds it, and the deferred deletion of targets nobody holds.
 #include "rendertarget.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,6 +25,11 @@ void deleteReleased() {
     released().clear();
 }
 
+int largestSide() {
+    static GLint largest = 0;   // GL_MAX_TEXTURE_SIZE, asked once
+    if (largest == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest;
+}
 }  // namespace
 
 struct RenderTarget::Names {
@@ -37,6 +44,11 @@ struct RenderTarget::Names {
     Names& operator=(const Names&) = delete;
     ~Names() { released().push_back({framebuffer, texture}); }
 };
+
+int targetSide(double pixels) {
+    if (!std::isfinite(pixels) || pixels <= -1.0 || pixels >= static_cast<double>(largestSide()) + 1.0) return -1;
+    return static_cast<int>(pixels);
+}
 
 GLuint RenderTarget::bindCleared(int width, int height, GLint filter, GLint format) {
     deleteReleased();

@@ -6,6 +6,11 @@
 
 #include "lumetra.h"
 
+// The side in pixels of a target for a size given as a number: the size truncated toward zero, or -1 when no target
+// of that side can exist (not finite, negative, or beyond the GL's largest texture). Nothing out of the int range is
+// ever converted.
+int targetSide(double pixels);
+
 // An element's target. Copies of the element share it (the picture of a copy is the one it was copied with). A new
 // picture is drawn into the element's own target while no copy holds it, re-specified in place when the size
 // changes; while a copy holds it, the copy keeps it and the element takes a new one. A target nobody holds is

@@ -1,7 +1,9 @@
 // Tests of the targets that pages and paragraphs draw into: GL names that stay bounded however often an element
-// draws again, and copies that keep their picture.
+// draws again, copies that keep their picture, and sizes for which no target can exist, which draw nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -196,6 +198,59 @@ TEST(RenderTarget, PageCopyKeepsATargetOfItsOwn) {
     copy.draw();
     EXPECT_TRUE(colourNear(target.at(150, 150), vec4(1.0f)));
     EXPECT_TRUE(colourNear(target.at(190, 190), vec4(0, 0, 0, 1)));
+}
+
+// Sizes that are not finite, are negative or exceed the largest texture make no target and draw nothing, with no
+// GL error (and, under the sanitizer build, no report of a float-to-int conversion out of range).
+TEST(RenderTarget, SizesWithNoPossibleTargetDrawNothing) {
+    input::releaseAll();
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const vec2 unloaded = measureText("abc", "a font never loaded", 0.0f, 0.0f);
+    const float measuredNan = 24.0f / unloaded.y * unloaded.x;   // 0 / 0
+    const float beyond = static_cast<float>(largest) + 1.0f;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    struct ParagraphCase {
+        const char* what;
+        float width, fontSize, spacing;
+    };
+    const ParagraphCase paragraphs[] = {
+        {"width measured with a font never loaded", measuredNan, 24, 0},
+        {"width infinite", inf, 24, 0},
+        {"width 3e9", 3e9f, 24, 0},
+        {"width -3e9", -3e9f, 24, 0},
+        {"width one past the largest texture", beyond, 24, 0},
+        {"font size not a number", 400, nan, 0},
+        {"font size 3e9", 400, 3e9f, 0},
+        {"line spacing infinite", 400, 24, inf},
+    };
+    for (const ParagraphCase& c : paragraphs) {
+        SCOPED_TRACE(c.what);
+        ParagraphQuark p = whiteParagraph("MMMM MMMM", c.width);
+        p.setFloat(3, c.fontSize);
+        p.setFloat(5, c.spacing);
+        Capture target;
+        p.draw();
+        EXPECT_EQ(p.texture, 0);
+        EXPECT_EQ(lit(target.region(0, 0, 800, 800)), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    const vec2 pages[] = {vec2(3e9f, 100), vec2(100, nan), vec2(inf, inf), vec2(-3e9f, 100), vec2(100, beyond)};
+    for (const vec2& size : pages) {
+        SCOPED_TRACE(testing::Message() << "content size (" << size.x << ", " << size.y << ")");
+        BoxPage p;
+        p.page.contentSize = size;
+        Capture target;
+        p.page.draw();
+        EXPECT_EQ(p.page.contentTexture, 0);
+        EXPECT_EQ(lit(target.region(0, 0, 800, 800)), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 }  // namespace
