@@ -57,26 +57,6 @@ void PageQuark::update() {
     scrollX = std::max(0.0f, std::min(scrollX, contentSize.x - 2.0f * scale.x));
 }
 
-// Binds the content target, made on first need and again only when the content size changes, cleared to
-// transparent with the viewport at its size.
-void PageQuark::bindContentTarget(int width, int height) {
-    if (contentFramebuffer == 0 || targetSize != ivec2(width, height)) {
-        GLuint texture = static_cast<GLuint>(contentTexture);
-        // RGBA, so that the background shows through wherever no child has drawn.
-        makeFramebufferTexture(texture, width, height, GL_LINEAR, GL_RGBA);
-        GLint bound = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-        contentFramebuffer = static_cast<unsigned>(bound);
-        contentTexture = static_cast<int>(texture);
-        targetSize = ivec2(width, height);
-        return;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, contentFramebuffer);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
 void PageQuark::draw() {
     applyDrawState();
     vec4Uniforms["bounds"] = vec4(scale.x, scale.y, scale.z, 1.0f);
@@ -101,15 +81,20 @@ void PageQuark::draw() {
         break;
     }
 
+    // A content size that is not a number, is negative or is larger than any texture the GL can make has no
+    // content to show: the children are not drawn at all.
+    const int width = targetSide(contentSize.x);
+    const int height = targetSide(contentSize.y);
+    if (width < 0 || height < 0) return;
+
     // Content pass, into the page's own target; the framebuffer and viewport it interrupts are put back after.
-    const int width = static_cast<int>(contentSize.x);
-    const int height = static_cast<int>(contentSize.y);
+    // RGBA, so that the background shows through wherever no child has drawn.
     GLint previousFramebuffer = 0;
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     const bool hasTarget = width > 0 && height > 0;
-    if (hasTarget) bindContentTarget(width, height);
+    if (hasTarget) contentTexture = static_cast<int>(content.bindCleared(width, height, GL_LINEAR, GL_RGBA));
     currentShader = standardShader;
     drawMode = 0;
     for (const auto& [name, child] : quarks) child->draw();

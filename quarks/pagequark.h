@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quark.h"
+#include "rendertarget.h"
 
 // Properties: bool 0 ui, float 2 rounding, float 3 bevel, vec4 0 background colour, vec4 1 colour multiplier,
 // string 0 text kept for the page's owner (not drawn).
@@ -28,7 +29,5 @@ public:
     void draw() override;
 
 private:
-    unsigned contentFramebuffer = 0;   // the content target, made once and reused while its size holds
-    ivec2 targetSize{0};               // size the content target was made with
-    void bindContentTarget(int width, int height);
+    RenderTarget content;   // holds `contentTexture`: one per page, re-specified when the content size changes
 };

@@ -6,10 +6,11 @@
 
 namespace {
 // The rendered texture's size for n lines: the width and the height truncated toward zero. Either may be 0 or
-// less (a width below one pixel, a negative line spacing), and then there is no texture to make or to show.
+// less (a width below one pixel, a negative line spacing, a size that is not a number or too large for a texture),
+// and then there is no texture to make or to show.
 ivec2 textureSizeFor(size_t lines, float width, float fontSize, float spacing) {
     const double lineHeight = static_cast<double>(fontSize) * 1.5 + spacing;
-    return ivec2(static_cast<int>(width), static_cast<int>(static_cast<double>(lines) * lineHeight + fontSize / 2.0));
+    return ivec2(targetSide(width), targetSide(static_cast<double>(lines) * lineHeight + fontSize / 2.0));
 }
 }  // namespace
 
@@ -90,11 +91,10 @@ void ParagraphQuark::render() {
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     const bool previousFlipY = flipY;
 
-    // With no pixels to draw into no target is made; the lines are then not drawn anywhere else either.
+    // With no pixels to draw into no target is bound and `texture` keeps its value; the lines are then not drawn
+    // anywhere else either.
     const bool hasTarget = size.x > 0 && size.y > 0;
-    GLuint target = static_cast<GLuint>(texture);
-    if (hasTarget) makeFramebufferTexture(target, size.x, size.y, GL_LINEAR, GL_RGBA);
-    texture = static_cast<int>(target);
+    if (hasTarget) texture = static_cast<int>(target.bindCleared(size.x, size.y, GL_LINEAR, GL_RGBA));
 
     applyDrawState();
     flipY = true;   // lines laid out from the texture's bottom edge upward

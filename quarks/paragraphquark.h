@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quark.h"
+#include "rendertarget.h"
 
 // Properties: string 0 text, string 1 font, float 2 width, float 3 font size, float 4 indent of the first line and
 // of every line after a newline, float 5 extra line spacing, int 7 alignment (1 left, 2 right, else centred),
@@ -23,7 +24,7 @@ public:
     ~ParagraphQuark();
 
     void wrapLines();   // lines and scale from the current properties
-    void render();      // wraps, then draws the lines into a new texture
+    void render();      // wraps, then draws the lines into the paragraph's target
     void draw() override;
 
     // Quark's setters, each then marking the rendering stale.
@@ -34,4 +35,7 @@ public:
     void setBool(unsigned index, bool value) override;
     void setMat4(unsigned index, mat4 value) override;
     void setString(unsigned index, const std::string& value) override;
+
+private:
+    RenderTarget target;   // holds `texture`; a copy shares it and keeps its picture when this paragraph renders again
 };

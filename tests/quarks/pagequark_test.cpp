@@ -178,7 +178,7 @@ TEST(PageQuark, ChildrenAreDrawnInNameOrderAtTheirContentPlaces) {
     EXPECT_TRUE(colourNear(target.at(101, 101), vec4(0, 0, 1, 1)));     // outside the rounded corner
     EXPECT_TRUE(colourNear(target.at(50, 50), vec4(0, 0, 1, 1)));       // nothing drawn outside the page
 
-    // The window's viewport is back, and the next draw reuses the same content target.
+    // The window's viewport is back, and the next draw reuses the same content target, at a new content size too.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 800);
@@ -189,7 +189,8 @@ TEST(PageQuark, ChildrenAreDrawnInNameOrderAtTheirContentPlaces) {
     EXPECT_EQ(page.contentTexture, first);
     page.contentSize = vec2(400.0f, 600.0f);
     page.draw();
-    EXPECT_NE(page.contentTexture, first);
+    EXPECT_EQ(page.contentTexture, first);
+    EXPECT_EQ(textureSize(first, GL_TEXTURE_2D), ivec2(400, 600));
 }
 
 TEST(PageQuark, ScrollingMovesTheContentThatThePageShows) {

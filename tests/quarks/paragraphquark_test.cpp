@@ -20,7 +20,7 @@ TEST(ParagraphQuark, RendersOnceUntilAPropertyChanges) {
     EXPECT_EQ(p.texture, first);   // not rendered again
     p.setString(0, "Hello there\nand more");
     p.draw();
-    EXPECT_NE(p.texture, first);
+    EXPECT_EQ(p.texture, first);   // rendered again into its own target, at the new height
     EXPECT_EQ(textureSize(p.texture, GL_TEXTURE_2D), ivec2(300, 2 * 36 + 12));
 
     // The texture pass leaves the projection flag, the viewport and the bound framebuffer as they were.
