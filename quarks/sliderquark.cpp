@@ -36,7 +36,9 @@ SliderQuark::SliderQuark(vec3 corner, vec3 size, double min, double max, double 
     setFloat(2, horizontal ? scale.y : scale.x);
     knob.cornerRadius = getFloat(2);   // a disc
     setFloat(3, 0.15f);
-    if (shader == 0) {
+    // Before start-up (a global of a scene) no GL function is loaded: the first full construction after it makes
+    // the shared program and texture.
+    if (shader == 0 && isEngineInitialized()) {
         ShaderSource source = parseShaderFile("res/shaders/button.shader");
         shader = createShaderProgram(source.vertex, source.fragment);
         texture = loadTexture("res/textures/TindrelRect.png", GL_NEAREST, GL_REPEAT);
