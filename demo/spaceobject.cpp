@@ -350,8 +350,7 @@ bool glowShows(Quark& glow) {
 
     // The program draws a square facing the camera around the centre, as high as the sprite and never less than a
     // few pixels across.
-    const mat4 P = glm::perspective(glm::radians(camera.fov), static_cast<float>(screenWidth) / screenHeight,
-                                    nearPlane, farPlane);
+    const mat4 P = cameraProjection(nearPlane, farPlane);
     const vec4 centre = camera.viewMatrix() * parentMatrix * vec4(glow.position, 1.0f);
     const float radius = glm::length(vec3(parentMatrix * vec4(0.0f, glow.scale.y, 0.0f, 0.0f)));
     const float depth = std::max(-centre.z, 0.0f);

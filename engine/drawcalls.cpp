@@ -29,11 +29,11 @@ mat4 drawProjection() {
     if (ui) {
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const float w = static_cast<float>(viewport[2]), h = static_cast<float>(viewport[3]);
+        // A viewport of no pixels (set from a minimised window's size) counts as one, as the window does.
+        const float w = static_cast<float>(std::max(viewport[2], 1)), h = static_cast<float>(std::max(viewport[3], 1));
         return glm::ortho(flipX ? w : 0.0f, flipX ? 0.0f : w, flipY ? 0.0f : h, flipY ? h : 0.0f, -1.0f, 1.0f);
     }
-    return glm::perspective(glm::radians(camera.fov),
-                            static_cast<float>(screenWidth) / static_cast<float>(screenHeight), nearPlane, farPlane);
+    return cameraProjection(nearPlane, farPlane);
 }
 }  // namespace
 

@@ -59,6 +59,10 @@ mat4 rectTransform(float x, float y, float width, float height, vec3 rotation, m
 float remap(float value, float a, float b, float c, float d);   // sends b to d and a to c
 std::vector<std::string> split(const std::string& text, char delimiter);
 vec4 projectPoint(vec4 point);   // clip-space position as the draw call projects it; not divided by w
+// The draw call's projections. Both take the window as at least one pixel on each side (a minimised window may
+// report 0 by 0), so that neither is ever degenerate.
+mat4 cameraProjection(float nearDistance, float farDistance);   // perspective at camera.fov, the window's aspect
+mat4 windowProjection();   // window pixels: origin at the top left, y growing downward
 mat4 rotationMatrix(float x, float y, float z);
 mat4 scaleMatrix(vec3 factors);
 mat4 translationMatrix(vec3 offset);

@@ -1,5 +1,6 @@
 // Transforms and projection: model matrices from position, scale and rotation, range mapping, string splitting,
 // and projecting a point the way the draw call projects it.
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 
@@ -41,15 +42,26 @@ mat4 turnedToCamera(const mat4& m, vec3 right, vec3 up, vec3 front) {
     return t * r * m0;
 }
 
-float aspect() { return static_cast<float>(screenWidth) / static_cast<float>(screenHeight); }
+// The window's size as every projection takes it: at least one pixel on each side, as the draw call clamps it, so
+// that a window without pixels (a minimised one may report 0 by 0) still gives a finite projection.
+vec2 projectedWindowSize() {
+    return vec2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
+}
 }  // namespace
+
+mat4 cameraProjection(float nearDistance, float farDistance) {
+    const vec2 size = projectedWindowSize();
+    return glm::perspective(glm::radians(camera.fov), size.x / size.y, nearDistance, farDistance);
+}
+
+mat4 windowProjection() {
+    const vec2 size = projectedWindowSize();
+    return glm::ortho(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f);
+}
 
 vec4 projectPoint(vec4 point) {
     const mat4 V = camera.viewMatrix();
-    mat4 P = glm::perspective(glm::radians(camera.fov), aspect(), nearPlane, farPlane);
-    if (ui) {
-        P = glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, -1.0f, 1.0f);
-    }
+    const mat4 P = ui ? windowProjection() : cameraProjection(nearPlane, farPlane);
     mat4 M = parentMatrix * modelMatrix;
     if (billboard) M = turnedToCamera(M, camera.right, camera.up, camera.front);
     const vec4 E = V * M * point;
@@ -61,15 +73,11 @@ mat4 scaleMatrix(vec3 factors) { return glm::scale(mat4(1.0f), factors); }
 mat4 translationMatrix(vec3 offset) { return glm::translate(mat4(1.0f), offset); }
 
 vec4 projectThroughParent(vec4 point) {
-    const mat4 P = glm::perspective(glm::radians(camera.fov), aspect(), 0.05f, 100.0f);
-    return P * camera.viewMatrix() * parentMatrix * point;
+    return cameraProjection(0.05f, 100.0f) * camera.viewMatrix() * parentMatrix * point;
 }
 
 mat4 modelViewProjection(mat4 model) {
-    mat4 P = glm::perspective(glm::radians(camera.fov), aspect(), 0.05f, 100.0f);
-    if (ui) {
-        P = glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, -1.0f, 1.0f);
-    }
+    const mat4 P = ui ? windowProjection() : cameraProjection(0.05f, 100.0f);
     mat4 M = parentMatrix * model;
     if (billboard) M = turnedToCamera(M, camera.left, camera.up, camera.back);
     return P * camera.viewMatrix() * M;

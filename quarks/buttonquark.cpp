@@ -21,7 +21,9 @@ ButtonQuark::ButtonQuark(vec3 corner, vec3 size, vec3 rotation)
     setFloat(3, 0.1f);
     setString(0, "Sample Text");
     setString(1, "arial");
-    if (shader == 0) {
+    // Before start-up (a global of a scene) no GL function is loaded: the first full construction after it makes
+    // the shared program and texture.
+    if (shader == 0 && isEngineInitialized()) {
         ShaderSource source = parseShaderFile("res/shaders/button.shader");
         shader = createShaderProgram(source.vertex, source.fragment);
         texture = loadTexture("res/textures/TindrelButton.png", GL_NEAREST, GL_REPEAT);

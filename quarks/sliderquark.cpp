@@ -30,13 +30,17 @@ SliderQuark::SliderQuark(vec3 corner, vec3 size, double min, double max, double 
     else d.y = t * (scale.y - k / 2.0f);
     knob = Hitbox(corner + d, corner + d + vec3(k, k, 1.0f));
     knob.draggable = true;
+    placedMin = knob.minCorner;
+    placedMax = knob.maxCorner;
     updateKnobDragBounds();
     setBool(0, true);
     setColours(vec4(0.5f, 0.5f, 0.5f, 1.0f));
     setFloat(2, horizontal ? scale.y : scale.x);
     knob.cornerRadius = getFloat(2);   // a disc
     setFloat(3, 0.15f);
-    if (shader == 0) {
+    // Before start-up (a global of a scene) no GL function is loaded: the first full construction after it makes
+    // the shared program and texture.
+    if (shader == 0 && isEngineInitialized()) {
         ShaderSource source = parseShaderFile("res/shaders/button.shader");
         shader = createShaderProgram(source.vertex, source.fragment);
         texture = loadTexture("res/textures/TindrelRect.png", GL_NEAREST, GL_REPEAT);
@@ -68,8 +72,26 @@ double SliderQuark::knobValue() {
     return f * (max - min) + min;
 }
 
+float SliderQuark::freeLength() const {
+    const int axis = horizontal ? 0 : 1;
+    return scale[axis] * 2.0f - (knob.maxCorner[axis] - knob.minCorner[axis]);
+}
+
+// The value follows the knob only once the knob has left the place where the value last stood for it, and only on
+// a track with room for the knob to move. A knob still standing there keeps the value exactly (its place read back
+// in single precision would round it a little at every resize). A track as long as the knob or shorter stands for
+// no value: 0 / 0 when as long, and when shorter the drag bounds push the knob to the near end, which would read as
+// the minimum and be kept when the track grows again.
+void SliderQuark::followKnob() {
+    const bool moved = knob.minCorner != placedMin || knob.maxCorner != placedMax;
+    if (moved && freeLength() > 0.0f) value = knobValue();
+    placedMin = knob.minCorner;
+    placedMax = knob.maxCorner;
+}
+
+// The track's size never changes the value: the knob is placed anew from it.
 void SliderQuark::setPosition(vec3 minCorner, vec3 maxCorner) {
-    value = knobValue();
+    followKnob();
     const vec3 knobSize = knob.maxCorner - knob.minCorner;
     track.minCorner = minCorner;
     track.maxCorner = maxCorner;
@@ -80,6 +102,8 @@ void SliderQuark::setPosition(vec3 minCorner, vec3 maxCorner) {
     const vec3 centre = position + dir * (scale - knobSize / 2.0f);
     knob.maxCorner = centre + knobSize / 2.0f;
     knob.minCorner = centre - knobSize / 2.0f;
+    placedMin = knob.minCorner;
+    placedMax = knob.maxCorner;
     updateKnobDragBounds();
 }
 
@@ -98,13 +122,13 @@ void SliderQuark::update() {
     if (track.disabled) {
         knob.leftDown = false;
         glideFrames = 0;
-        value = knobValue();
+        followKnob();
         return;
     }
     knob.update();
     if (glideFrames != 0) knob.leftDown = false;
     if (track.hovered) mouseOwner = this;
-    value = knobValue();
+    followKnob();
 
     const int axis = horizontal ? 0 : 1;
     const float cursor = cursorPos[axis];

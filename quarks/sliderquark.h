@@ -32,5 +32,10 @@ public:
     void draw() override;
 
 private:
-    double knobValue();   // the value that the knob's present place stands for
+    vec3 placedMin{0.0f};   // the knob's corners where the value last stood for it: a knob still there keeps
+    vec3 placedMax{0.0f};   // the value, one moved since (drag, jump, glide, its owner) gives it a new one
+
+    double knobValue();              // the value that the knob's present place stands for
+    float freeLength() const;        // the track's length along the axis less the knob's
+    void followKnob();               // the value from a knob that has moved, on a track with room for it
 };

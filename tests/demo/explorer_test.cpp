@@ -2,9 +2,12 @@
 #include "explorertestsupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -464,6 +467,65 @@ TEST_F(ExplorerTest, SpeedLabelShowsWholeSimulatedSecondsPerSecond) {
         EXPECT_EQ(speedLabel.getString(0), c.text) << c.value;
     }
 }
+
+// The window's size cannot change the simulation's speed. The speed slider's track runs from x = 220 to W - 10
+// and its knob is 50 pixels long: at W = 280 the track is as long as the knob, below it shorter, and a minimised
+// window reports 0 by 0. Through each sequence of framebuffer sizes, with Simulate on, the slider keeps its value
+// exactly and the label its text in every frame, and the bodies stay where finite steps take them.
+struct WindowSizes {
+    const char* what;
+    double value;
+    const char* text;
+    std::vector<ivec2> sizes;   // each for 20 frames, after 20 at 800 by 800
+};
+
+void PrintTo(const WindowSizes& c, std::ostream* os) { *os << c.what; }
+
+class WindowSizeTest : public ExplorerTest, public ::testing::WithParamInterface<WindowSizes> {
+protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        resizeFramebuffer(800, 800);
+    }
+    void TearDown() override {
+        resizeFramebuffer(800, 800);
+        ExplorerTest::TearDown();
+    }
+};
+
+TEST_P(WindowSizeTest, SpeedKeepsItsValueAndTheBodiesStayFinite) {
+    const WindowSizes& c = GetParam();
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, c.value, true);
+    simulateButton.pressed = true;
+    std::vector<ivec2> sizes = {ivec2(800, 800)};
+    sizes.insert(sizes.end(), c.sizes.begin(), c.sizes.end());
+    for (const ivec2& size : sizes) {
+        resizeFramebuffer(size.x, size.y);
+        for (int n = 0; n < 20; ++n) {
+            frame();
+            ASSERT_EQ(speedSlider.value, c.value) << size.x << " by " << size.y << ", frame " << n;
+            ASSERT_EQ(speedLabel.getString(0), c.text) << size.x << " by " << size.y << ", frame " << n;
+        }
+    }
+    for (const SpaceObject& b : planets) {
+        EXPECT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.position.y) && std::isfinite(b.position.z))
+            << b.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WindowSizeTest,
+    ::testing::Values(WindowSizes{"track as long as the knob", 1, "1", {{280, 800}, {800, 800}}},
+                      WindowSizes{"track shorter than the knob", 1, "1", {{100, 800}, {800, 800}}},
+                      WindowSizes{"minimised", 1, "1", {{0, 0}, {800, 800}}},
+                      WindowSizes{"narrowing step by step", 1, "1", {{300, 800}, {281, 800}, {800, 800}}},
+                      WindowSizes{"top speed, minimised", 100, "10000", {{0, 0}, {800, 800}}}),
+    [](const ::testing::TestParamInfo<WindowSizes>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 // Left click on Earth at the start: arriving, then orbiting; a click on empty space: free flight again.
 TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {

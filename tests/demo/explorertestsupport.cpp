@@ -111,6 +111,9 @@ void ExplorerTest::releaseKey(int key) {
     registered(glfwSetKeyCallback)(window, key, glfwGetKeyScancode(key), GLFW_RELEASE, 0);
 }
 void ExplorerTest::scrollWheel(double dy) { registered(glfwSetScrollCallback)(window, 0.0, dy); }
+void ExplorerTest::resizeFramebuffer(int width, int height) {
+    registered(glfwSetFramebufferSizeCallback)(window, width, height);
+}
 
 void ExplorerTest::click(float x, float y) {
     moveCursor(x, y);

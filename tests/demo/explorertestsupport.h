@@ -37,6 +37,9 @@ protected:
     void pressKey(int key);
     void releaseKey(int key);
     void scrollWheel(double dy);
+    // The framebuffer's size as a resize of the window reports it (0 by 0 for a minimised one); the window itself
+    // keeps its size.
+    void resizeFramebuffer(int width, int height);
     // A left click at (x, y): the move and the press seen by the next frame, the release by the frame after.
     void click(float x, float y);
 

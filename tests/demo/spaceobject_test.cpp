@@ -348,6 +348,17 @@ TEST_F(BodyTest, GlowIsLeftOutOnlyWhereItColoursNothing) {
     }
 }
 
+// A minimised window reports a framebuffer of 0 by 0, and a frame projects its first body before any draw has
+// clamped the sizes: the glow of a small body at the centre of the view is still finite, and still shows.
+TEST_F(BodyTest, GlowInAWindowWithoutPixelsIsFiniteAndShows) {
+    SpaceObject b(dvec3(0, 0, -1e5), 2 * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));
+    screenWidth = screenHeight = 0;
+    Quark glow = b.makeGlow();
+    EXPECT_TRUE(std::isfinite(glow.vec4s[0].a));
+    EXPECT_TRUE(glowShows(glow));
+    screenWidth = screenHeight = 800;   // the window's own size, which the explorer tests read
+}
+
 // The hit region is one diameter across: a body 200 pixels wide at the centre of the view.
 TEST_F(BodyTest, HitRegionIsTheDiscOfOneDiameter) {
     SpaceObject b(dvec3(0, 0, -1e5), 200 * 250.0, 1, dvec3(0.0), vec3(0), vec3(0));

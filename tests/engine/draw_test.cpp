@@ -322,12 +322,22 @@ TEST_F(DrawTest, BillboardTurnsTheDrawnModelToTheCameraOutsideUiOnly) {
     camera = saved;
 }
 
+// A minimised window: a framebuffer of 0 by 0, and the frame's viewport set from it. The draw clamps the sizes in
+// place, and hands its program a finite projection, perspective or in window pixels.
 TEST_F(DrawTest, ZeroScreenSizeIsClampedInPlace) {
-    screenWidth = 0;
-    screenHeight = 0;
-    prepareDraw(0, vec4(1), 0.0f);
-    EXPECT_EQ(screenWidth, 1);
-    EXPECT_EQ(screenHeight, 1);
+    for (bool inUi : {false, true}) {
+        SCOPED_TRACE(inUi ? "ui" : "perspective");
+        screenWidth = 0;
+        screenHeight = 0;
+        glViewport(0, 0, 0, 0);
+        ui = inUi;
+        prepareDraw(0, vec4(1), 0.0f);
+        EXPECT_EQ(screenWidth, 1);
+        EXPECT_EQ(screenHeight, 1);
+        mat4 projection(0.0f);
+        glGetUniformfv(standardShader, glGetUniformLocation(standardShader, "ortho"), &projection[0][0]);
+        for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(projection[i / 4][i % 4])) << "element " << i;
+    }
     screenWidth = screenHeight = 800;
 }
 

@@ -170,6 +170,47 @@ TEST_F(Transforms, BillboardKeepsPositionAndScaleButFollowsTheCameraAxes) {
     resetDrawState();
 }
 
+// A minimised window may report a framebuffer of 0 by 0, and no draw has clamped the sizes yet when the next frame
+// first projects a point: every projection takes the window as the one pixel the draw call clamps it to.
+TEST(Transforms, WindowWithoutPixelsProjectsAsOnePixel) {
+    resetDrawState();
+    const Camera saved = camera;
+    camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
+    modelMatrix = parentMatrix = mat4(1.0f);
+    const vec4 point(0.5f, 0.25f, -1.0f, 1.0f);
+    auto finite = [](vec4 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+    };
+    struct Case { int width, height, clampedWidth, clampedHeight; };
+    const Case cases[] = {{0, 0, 1, 1}, {0, 600, 1, 600}, {800, 0, 800, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " by " << c.height);
+        screenWidth = c.clampedWidth;
+        screenHeight = c.clampedHeight;
+        ui = false;
+        const vec4 perspective = projectPoint(point);
+        ui = true;
+        const vec4 pixels = projectPoint(point);
+        const mat4 interface = modelViewProjection(mat4(1.0f));
+
+        screenWidth = c.width;
+        screenHeight = c.height;
+        ui = false;
+        EXPECT_TRUE(finite(projectPoint(point)));
+        expectNear(projectPoint(point), perspective);
+        EXPECT_TRUE(finite(projectThroughParent(point)));
+        EXPECT_TRUE(finite(modelViewProjection(mat4(1.0f)) * point));
+        ui = true;
+        EXPECT_TRUE(finite(projectPoint(point)));
+        expectNear(projectPoint(point), pixels);
+        expectNear(modelViewProjection(mat4(1.0f)), interface);
+        EXPECT_EQ(screenWidth, c.width) << "projecting leaves the window's size as it is";
+    }
+    screenWidth = screenHeight = 800;
+    camera = saved;
+    resetDrawState();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Camera
 

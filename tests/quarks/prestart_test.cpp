@@ -2,9 +2,11 @@
 // nothing, and apply program 0 and vertex array 0 until their owner replaces them.
 #include <gtest/gtest.h>
 
+#include "buttonquark.h"
 #include "graphquark.h"
 #include "lumetra.h"
 #include "particlequark.h"
+#include "sliderquark.h"
 
 namespace {
 
@@ -30,6 +32,27 @@ TEST(BeforeStartUp, QuarksHoldNoGlObjects) {
     EXPECT_EQ(particles.getInt(3), 0);
     EXPECT_FALSE(particles.getBool(0));
     particles.draw();   // empty: nothing is drawn, no GL call is made
+}
+
+// A button or a slider built in full before start-up (a global of a scene) takes every property its constructor
+// gives, but makes no program and loads no texture: the first full construction after start-up does that.
+TEST(BeforeStartUp, FullyBuiltButtonAndSliderLoadNothing) {
+    ASSERT_FALSE(isEngineInitialized());
+    ButtonQuark button(vec3(10.0f, 20.0f, 0.0f), vec3(100.0f, 40.0f, 0.0f), vec3(0.0f));
+    EXPECT_EQ(ButtonQuark::shader, 0u);
+    EXPECT_EQ(ButtonQuark::texture, 0u);
+    EXPECT_EQ(button.position, vec3(60.0f, 40.0f, 0.0f));
+    EXPECT_EQ(button.style, 2);
+    EXPECT_EQ(button.getString(0), "Sample Text");
+    EXPECT_EQ(button.getFloat(2), 15.0f);
+
+    SliderQuark slider(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), 0.0, 100.0, 50.0, true);
+    EXPECT_EQ(SliderQuark::shader, 0u);
+    EXPECT_EQ(SliderQuark::texture, 0u);
+    EXPECT_EQ(slider.value, 50.0);
+    EXPECT_EQ(slider.knob.minCorner, vec3(90.0f, 0.0f, 0.0f));
+    EXPECT_EQ(slider.getFloat(2), 10.0f);
+    EXPECT_TRUE(slider.getBool(0));
 }
 
 }  // namespace

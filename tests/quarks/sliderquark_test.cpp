@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "quarktestsupport.h"
 #include "sliderquark.h"
@@ -70,6 +71,54 @@ TEST(SliderQuark, SetPositionKeepsTheValue) {
     input::moveTo(700.0f, 700.0f);
     s.update();
     EXPECT_NEAR(s.value, -50.0, 1e-4);
+}
+
+// The track's length cannot change the value. Resized, as the explorer resizes its speed slider every frame,
+// through lengths that hold the knob with pixels to spare, exactly, not at all, or that are turned inside out (a
+// window of no pixels), and back: the value is exactly the one given after every setPosition and every update, the
+// knob ends where the value puts it, and a click on the track still sets the value.
+TEST(SliderQuark, ResizedTrackKeepsTheValueExactly) {
+    struct Case {
+        const char* what;
+        double value;
+        std::vector<float> lengths;   // the track from x = 220, 50 pixels thick; the last one is 570
+    };
+    const Case cases[] = {
+        {"as long as the knob", 1.0, {50, 570}},
+        {"shorter than the knob", 1.0, {20, 570}},
+        {"of no length, then inside out", 37.3, {0, -230, 570}},
+        {"a few pixels longer than the knob", 1.0, {80, 61, 51, 570}},
+        {"many widths in turn", 1.0, {500, 300, 123.5f, 71, 570}},
+        {"at the near end", 0.0, {20, 333, 570}},
+        {"at the far end", 100.0, {20, 333, 570}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::releaseAll();
+        input::moveTo(-500.0f, -500.0f);   // away from the slider at every length
+        SliderQuark s(vec3(400.0f, 120.0f, 0.0f), vec3(680.0f, 50.0f, 0.0f), 0.0, 100.0, c.value, true);
+        for (float length : c.lengths) {
+            s.setPosition(vec3(220.0f, 785.0f, 0.0f), vec3(220.0f + length, 835.0f, 0.0f));
+            EXPECT_EQ(s.value, c.value) << "set to the length " << length;
+            s.update();
+            EXPECT_EQ(s.value, c.value) << "updated at the length " << length;
+            input::endFrame();
+        }
+        // The knob's near edge at the value's share of the free length, 570 - 50 pixels.
+        EXPECT_NEAR(s.knob.minCorner.x, 220.0 + c.value / 100.0 * 520.0, 1e-3);
+        EXPECT_NEAR(s.knob.maxCorner.x - s.knob.minCorner.x, 50.0f, 1e-3f);
+
+        input::moveTo(220.0f + 25.0f + 260.0f, 810.0f);   // the middle of the free length
+        input::leftDown();
+        s.update();
+        input::endFrame();
+        input::leftUp();
+        s.update();   // the jump under the cursor
+        input::endFrame();
+        s.setPosition(vec3(220.0f, 785.0f, 0.0f), vec3(790.0f, 835.0f, 0.0f));
+        EXPECT_NEAR(s.value, 50.0, 1e-3) << "a click after the resizing";
+        input::releaseAll();
+    }
 }
 
 TEST(SliderQuark, DraggedKnobFollowsTheCursorWithinTheTrack) {
