@@ -49,9 +49,13 @@ extern const Keyframe barSlideFrom, barSlideTo;     // control-bar slide, 0 to 1
 extern PageQuark infoPage;                   // the information panel, sliding in from the left edge
 extern ParagraphQuark infoParagraph;         // the panel's text, the page's child "info"
 
-// Longest simulated time that one attract-then-update pass over the bodies may cover; a frame's step is split
-// into equal sub-steps no longer than this, so that the Moon keeps its orbit at every speed.
+// Longest simulated time that one pass over the bodies may cover; a frame's step is split into equal sub-steps no
+// longer than this, so that the Moon keeps its orbit at every speed.
 constexpr double maxSimulationSubstep = 1000.0;
+
+// Steps the bodies in planets by `step` simulated seconds, the simulation of one frame; the trails are fed unless
+// feedTrails is false (for measurements over long spans, whose trails would be uploaded again and again).
+void simulate(double step, bool feedTrails = true);
 
 // Hold-key actions of the free camera, bound by the constructor
 void moveForward();

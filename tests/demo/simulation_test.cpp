@@ -1,5 +1,5 @@
-// Tests of the explorer at every simulation speed: the orbits whatever the camera does, the fly-in to a moving body,
-// and Easy View switched while orbiting.
+// Tests of the explorer at every simulation speed: the orbits whatever the camera does and over a century, the
+// fly-in to a moving body, and Easy View switched while orbiting.
 #include "explorertestsupport.h"
 #include "orbitturns.h"
 
@@ -84,6 +84,32 @@ INSTANTIATE_TEST_SUITE_P(FiveSpeeds, SimulationSpeedTest,
                          ::testing::Values(SpeedCase{1.67, 0.5, false, false}, SpeedCase{16.7, 22.5, false, true},
                                            SpeedCase{2000, 372, true, true}, SpeedCase{8000, 372, true, true},
                                            SpeedCase{16667, 372, true, true}));
+
+// Left at top speed for a century, the bodies stepped as each frame steps them (without the trails, whose uploads
+// would take most of the run): Earth's least and greatest distance from the Sun in every year stay within 1 % of
+// the first year's, and the Moon stays 150,000 to 500,000 km from Earth.
+TEST_F(ExplorerTest, OrbitsHoldForACenturyAtTopSpeed) {
+    const double step = 100.0 * 100 * 100 / 60;   // the slider at its top value, a frame of 1/60 s
+    const SpaceObject &earth = planets[indexOf("Earth")], &moon = planets[indexOf("moon")],
+                      &sun = planets[indexOf("sun")];
+    YearlyRange fromSun;
+    double nearest = 1e30, farthest = 0, now = 0;
+    const long frames = static_cast<long>(std::ceil(100 * YearlyRange::kYear / step));
+    for (long n = 0; n < frames; ++n) {
+        simulate(step, false);
+        now += step;
+        fromSun.follow(glm::length(earth.position - sun.position), now);
+        const double range = glm::length(moon.position - earth.position);
+        nearest = std::min(nearest, range);
+        farthest = std::max(farthest, range);
+    }
+    ASSERT_EQ(fromSun.wholeYears(), 100u);
+    EXPECT_LT(fromSun.leastDrift(), 0.01) << "year 1 " << fromSun.least[0] << " km, year 100 " << fromSun.least[99];
+    EXPECT_LT(fromSun.greatestDrift(), 0.01)
+        << "year 1 " << fromSun.greatest[0] << " km, year 100 " << fromSun.greatest[99];
+    EXPECT_GT(nearest, 150e3);
+    EXPECT_LT(farthest, 500e3);
+}
 
 // Frames from the pick to the orbit at rest: the fly-in closes a quarter of the remaining way each frame.
 constexpr int kRestArrivalFrames = 10;
