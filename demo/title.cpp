@@ -77,6 +77,10 @@ std::string speedText(double v) {
 // speed Earth falls toward the Sun and the Moon is thrown out.) Only the last drift feeds the trails: they keep one
 // particle per 21 frames, and the cost of uploading them stays that of one update per frame at every speed.
 void simulate(double step, bool feedTrails) {
+    // The comparison is false for NaN too, and the sub-step count is converted only once it is known to fit.
+    if (!(step >= 0) || std::isinf(step)) return;
+    const double longest = maxSimulationSubstep * maxSimulationSubsteps;
+    step = std::min(step, longest);
     const int substeps = std::max(1, static_cast<int>(std::ceil(step / maxSimulationSubstep)));
     const double dt = step / substeps;
     for (int n = 0; n < substeps; ++n) {

@@ -1,10 +1,11 @@
-// Tests of the explorer at every simulation speed: the orbits whatever the camera does and over a century, the
-// fly-in to a moving body, and Easy View switched while orbiting.
+// Tests of the explorer at every simulation speed: the orbits whatever the camera does and over a century, steps
+// that are not finite or too long, the fly-in to a moving body, and Easy View switched while orbiting.
 #include "explorertestsupport.h"
 #include "orbitturns.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -109,6 +110,41 @@ TEST_F(ExplorerTest, OrbitsHoldForACenturyAtTopSpeed) {
         << "year 1 " << fromSun.greatest[0] << " km, year 100 " << fromSun.greatest[99];
     EXPECT_GT(nearest, 150e3);
     EXPECT_LT(farthest, 500e3);
+}
+
+// A step that is negative or not finite (a speed gone NaN) moves nothing and leaves every body finite; a huge one
+// (a frame stalled for hours at top speed, or more sub-steps than an int counts) simulates the longest step one
+// frame may take.
+TEST_F(ExplorerTest, StepsThatAreNotFiniteMoveNothingAndHugeOnesAreCutToTheLongest) {
+    const std::vector<SpaceObject> start = planets;
+    auto expectAt = [](const std::vector<SpaceObject>& expected, const char* what) {
+        for (size_t i = 0; i < planets.size(); ++i) {
+            const SpaceObject& b = planets[i];
+            EXPECT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.position.y) && std::isfinite(b.position.z) &&
+                        std::isfinite(b.velocity.x) && std::isfinite(b.velocity.y) && std::isfinite(b.velocity.z))
+                << b.name << " after a step of " << what;
+            EXPECT_EQ(b.position, expected[i].position) << b.name << " after a step of " << what;
+            EXPECT_EQ(b.velocity, expected[i].velocity) << b.name << " after a step of " << what;
+        }
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* what; double step; };
+    for (const Case& c : {Case{"NaN", nan}, Case{"-NaN", -nan}, Case{"+infinity", inf}, Case{"-infinity", -inf},
+                          Case{"-1000 s", -1000}, Case{"the most negative double", -1.7976931348623157e308}}) {
+        planets = start;
+        simulate(c.step);
+        expectAt(start, c.what);
+    }
+
+    planets = start;
+    simulate(maxSimulationSubstep * maxSimulationSubsteps);
+    const std::vector<SpaceObject> longest = planets;
+    ASSERT_NE(longest[indexOf("Earth")].position, start[indexOf("Earth")].position);
+    for (const Case& c : {Case{"3e12 s (3e9 sub-steps)", 3e12}, Case{"1e300 s", 1e300}}) {
+        planets = start;
+        simulate(c.step);
+        expectAt(longest, c.what);
+    }
 }
 
 // Frames from the pick to the orbit at rest: the fly-in closes a quarter of the remaining way each frame.
