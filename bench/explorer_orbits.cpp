@@ -1,7 +1,7 @@
 // Orbit measurement of the explorer's simulation: Title::update run as the frame loop calls it, at fixed simulated
-// seconds per frame, with the free camera far from Earth; prints Earth's and the Moon's periods and the Moon's range.
-// LUMETRA_ORBIT_BODIES_ONLY=1 steps the bodies without their trails (one pass in build order per frame, as the scene
-// does for steps up to maxSimulationSubstep): a year at 1.67 s per frame re-uploads the growing trails for hours.
+// seconds per frame, with the free camera far from Earth; prints Earth's and the Moon's periods, the Moon's range and
+// Earth's yearly range from the Sun. LUMETRA_ORBIT_BODIES_ONLY=1 steps the bodies as the scene does (simulate) but
+// without their trails: a year at 1.67 s per frame re-uploads the growing trails for hours.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -59,21 +59,15 @@ int main() {
         speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, std::sqrt(step / (100 * deltaTime)), true);
         simulateButton.pressed = true;
         const double perFrame = speedSlider.value * speedSlider.value * 100 * deltaTime;
-        if (bodiesOnly && perFrame > maxSimulationSubstep) {
-            std::cout << "ORBIT " << perFrame << " | takes sub-steps: run it through the scene" << std::endl;
-            continue;
-        }
 
         TurnCounter earthTurns, moonTurns;
-        double nearest = 1e300, farthest = 0, t = 0;
+        YearlyRange earthYears;
+        double nearest = 1e300, farthest = 0, t = 0, moonLeftAt = -1;
         const long frames = static_cast<long>(std::ceil(days * 86400 / perFrame));
         const auto start = std::chrono::steady_clock::now();
         for (long n = 0; n < frames; ++n) {
             if (bodiesOnly) {
-                for (SpaceObject& b : planets) {
-                    b.attractAll(planets, perFrame);
-                    b.move(perFrame);
-                }
+                simulate(perFrame, false);
             } else {
                 title.update();
                 resetMouseFrameState();
@@ -83,12 +77,25 @@ int main() {
             const double r = glm::length(m.position - e.position);
             nearest = std::min(nearest, r);
             farthest = std::max(farthest, r);
+            if (moonLeftAt < 0 && (r < 150e3 || r > 500e3)) moonLeftAt = t;
+            earthYears.follow(glm::length(e.position - s.position), t);
             earthTurns.follow(e.position - s.position, t, perFrame);
             moonTurns.follow(m.position - e.position, t, perFrame);
         }
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         std::cout << "ORBIT " << perFrame << " | " << earthTurns.period() / 86400 << " | " << moonTurns.period() / 86400
                   << " | " << nearest << " - " << farthest << " | " << us / frames << std::endl;
+        const size_t years = earthYears.wholeYears();
+        if (years > 0) {
+            std::cout << "ORBIT   Earth-Sun, year 1: " << earthYears.least[0] << " - " << earthYears.greatest[0]
+                      << " km; year " << years << ": " << earthYears.least[years - 1] << " - "
+                      << earthYears.greatest[years - 1] << " km; over " << years << " years the least departs up to "
+                      << earthYears.leastDrift() * 100 << " %, the greatest " << earthYears.greatestDrift() * 100
+                      << " % from year 1's" << std::endl;
+        }
+        if (moonLeftAt >= 0)
+            std::cout << "ORBIT   the Moon left 150,000-500,000 km from Earth in year "
+                      << static_cast<int>(moonLeftAt / YearlyRange::kYear) + 1 << std::endl;
     }
     glfwTerminate();
     return 0;

@@ -46,8 +46,8 @@ public:
     void attractAll(const std::vector<SpaceObject>& bodies, double dt);
     // Moves and turns the body by dt seconds and feeds the trail.
     void update(double dt);
-    // Moves and turns the body like update, without feeding the trail: the scene's sub-steps of one frame but the
-    // last, so that the trail keeps its cadence of one particle per 21 frames at every speed.
+    // Moves and turns the body like update, without feeding the trail: every drift of a frame's step but the last,
+    // so that the trail keeps its cadence of one particle per 21 frames at every speed.
     void move(double dt);
     void addVelocity(dvec3 v);
     void addAngularVelocity(vec3 v);

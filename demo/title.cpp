@@ -81,23 +81,34 @@ std::string speedText(double v) {
     return std::to_string(static_cast<int>(hundredths / 100));
 }
 
-// Runs the simulation for one frame's step: equal sub-steps of at most maxSimulationSubstep seconds, each one
-// attract-then-update pass over the bodies in the order they were built. That order never changes: stepped in the
-// far-to-near order of the drawing, Earth and the Moon would swap turns twice a lunar month, and every swap pumps
-// the Moon's orbit until it is thrown out at fast speeds. Only the last sub-step feeds the trails: they keep one
+}  // namespace
+
+// One frame's step: equal sub-steps of at most maxSimulationSubstep seconds, each a leapfrog pass over the bodies:
+// every body drifts half the sub-step, every body takes the sub-step's pull of the others, every body drifts the
+// other half. All the pulls of a sub-step are taken at the same positions, so the pass conserves momentum and keeps
+// the energy of the orbits, whatever the order of the bodies. (A pass in which each body is pulled by the bodies
+// before it already moved, and by those after it not yet, drains a little energy every turn: over decades at top
+// speed Earth falls toward the Sun and the Moon is thrown out.) Only the last drift feeds the trails: they keep one
 // particle per 21 frames, and the cost of uploading them stays that of one update per frame at every speed.
-void simulate(double step) {
+void simulate(double step, bool feedTrails) {
+    // The comparison is false for NaN too, and the sub-step count is converted only once it is known to fit.
+    if (!(step >= 0) || std::isinf(step)) return;
+    const double longest = maxSimulationSubstep * maxSimulationSubsteps;
+    step = std::min(step, longest);
     const int substeps = std::max(1, static_cast<int>(std::ceil(step / maxSimulationSubstep)));
     const double dt = step / substeps;
     for (int n = 0; n < substeps; ++n) {
-        const bool last = n + 1 == substeps;
+        for (SpaceObject& body : planets) body.move(dt / 2);
+        for (SpaceObject& body : planets) body.attractAll(planets, dt);
+        const bool feed = feedTrails && n + 1 == substeps;
         for (SpaceObject& body : planets) {
-            body.attractAll(planets, dt);
-            if (last) body.update(dt);
-            else body.move(dt);
+            if (feed) body.update(dt / 2);
+            else body.move(dt / 2);
         }
     }
 }
+
+namespace {
 
 // The text of the information panel: the page keeps it for its owner, the paragraph shows it.
 void showInfo(const std::string& text) {

@@ -49,9 +49,17 @@ extern const Keyframe barSlideFrom, barSlideTo;     // control-bar slide, 0 to 1
 extern PageQuark infoPage;                   // the information panel, sliding in from the left edge
 extern ParagraphQuark infoParagraph;         // the panel's text, the page's child "info"
 
-// Longest simulated time that one attract-then-update pass over the bodies may cover; a frame's step is split
-// into equal sub-steps no longer than this, so that the Moon keeps its orbit at every speed.
+// Longest simulated time that one pass over the bodies may cover; a frame's step is split into equal sub-steps no
+// longer than this, so that the Moon keeps its orbit at every speed.
 constexpr double maxSimulationSubstep = 1000.0;
+// Most sub-steps of one frame: 5,000,000 simulated seconds, a frame of 5 s at top speed. A longer step (a stalled
+// frame) simulates only that much: the orbits keep their accuracy and the frame's work stays bounded.
+constexpr int maxSimulationSubsteps = 5000;
+
+// Steps the bodies in planets by `step` simulated seconds, the simulation of one frame; the trails are fed unless
+// feedTrails is false (for measurements over long spans, whose trails would be uploaded again and again). A step
+// that is negative or not finite moves nothing.
+void simulate(double step, bool feedTrails = true);
 
 // Hold-key actions of the free camera, bound by the constructor
 void moveForward();

@@ -765,7 +765,8 @@ TEST_F(ExplorerTest, BodiesMoveOnlyWhileSimulateIsOnAndTakeEasyViewAlways) {
     }
 }
 
-// A step of 1,000 simulated seconds or less is one attract-then-update pass, exactly as without sub-steps.
+// A step of 1,000 simulated seconds or less is one pass over the bodies, exactly as without sub-steps: all drift half
+// the step, all take the step's pull, all drift the other half, the last drift feeding the trails.
 TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
     frames(2);
     speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 10, true);
@@ -776,10 +777,9 @@ TEST_F(ExplorerTest, ShortStepsAreOnePassOverTheBodies) {
     const double v = speedSlider.value;
     const double step = v * v * 100 * deltaTime;   // the frame time the loop measured
     ASSERT_LT(step, 1000);
-    for (SpaceObject& b : expected) {
-        b.attractAll(expected, step);
-        b.update(step);
-    }
+    for (SpaceObject& b : expected) b.move(step / 2);
+    for (SpaceObject& b : expected) b.attractAll(expected, step);
+    for (SpaceObject& b : expected) b.update(step / 2);
     for (const SpaceObject& b : expected) {
         EXPECT_EQ(planets[indexOf(b.name)].position, b.position) << b.name;
         EXPECT_EQ(planets[indexOf(b.name)].trailCounter, b.trailCounter) << b.name;

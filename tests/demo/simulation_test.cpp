@@ -1,10 +1,12 @@
-// Tests of the explorer at every simulation speed and frame rate: the orbits whatever the camera does, the fly-in to
-// a moving body and at every frame rate, and the orbit camera kept outside the body by Easy View and the wheel.
+// Tests of the explorer at every simulation speed and frame rate: the orbits whatever the camera does and over a
+// century, steps that are not finite or too long, the fly-in to a moving body and at every frame rate, and the orbit
+// camera kept outside the body by Easy View and the wheel.
 #include "explorertestsupport.h"
 #include "orbitturns.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -84,6 +86,67 @@ INSTANTIATE_TEST_SUITE_P(FiveSpeeds, SimulationSpeedTest,
                          ::testing::Values(SpeedCase{1.67, 0.5, false, false}, SpeedCase{16.7, 22.5, false, true},
                                            SpeedCase{2000, 372, true, true}, SpeedCase{8000, 372, true, true},
                                            SpeedCase{16667, 372, true, true}));
+
+// Left at top speed for a century, the bodies stepped as each frame steps them (without the trails, whose uploads
+// would take most of the run): Earth's least and greatest distance from the Sun in every year stay within 1 % of
+// the first year's, and the Moon stays 150,000 to 500,000 km from Earth.
+TEST_F(ExplorerTest, OrbitsHoldForACenturyAtTopSpeed) {
+    const double step = 100.0 * 100 * 100 / 60;   // the slider at its top value, a frame of 1/60 s
+    const SpaceObject &earth = planets[indexOf("Earth")], &moon = planets[indexOf("moon")],
+                      &sun = planets[indexOf("sun")];
+    YearlyRange fromSun;
+    double nearest = 1e30, farthest = 0, now = 0;
+    const long frames = static_cast<long>(std::ceil(100 * YearlyRange::kYear / step));
+    for (long n = 0; n < frames; ++n) {
+        simulate(step, false);
+        now += step;
+        fromSun.follow(glm::length(earth.position - sun.position), now);
+        const double range = glm::length(moon.position - earth.position);
+        nearest = std::min(nearest, range);
+        farthest = std::max(farthest, range);
+    }
+    ASSERT_EQ(fromSun.wholeYears(), 100u);
+    EXPECT_LT(fromSun.leastDrift(), 0.01) << "year 1 " << fromSun.least[0] << " km, year 100 " << fromSun.least[99];
+    EXPECT_LT(fromSun.greatestDrift(), 0.01)
+        << "year 1 " << fromSun.greatest[0] << " km, year 100 " << fromSun.greatest[99];
+    EXPECT_GT(nearest, 150e3);
+    EXPECT_LT(farthest, 500e3);
+}
+
+// A step that is negative or not finite (a speed gone NaN) moves nothing and leaves every body finite; a huge one
+// (a frame stalled for hours at top speed, or more sub-steps than an int counts) simulates the longest step one
+// frame may take.
+TEST_F(ExplorerTest, StepsThatAreNotFiniteMoveNothingAndHugeOnesAreCutToTheLongest) {
+    const std::vector<SpaceObject> start = planets;
+    auto expectAt = [](const std::vector<SpaceObject>& expected, const char* what) {
+        for (size_t i = 0; i < planets.size(); ++i) {
+            const SpaceObject& b = planets[i];
+            EXPECT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.position.y) && std::isfinite(b.position.z) &&
+                        std::isfinite(b.velocity.x) && std::isfinite(b.velocity.y) && std::isfinite(b.velocity.z))
+                << b.name << " after a step of " << what;
+            EXPECT_EQ(b.position, expected[i].position) << b.name << " after a step of " << what;
+            EXPECT_EQ(b.velocity, expected[i].velocity) << b.name << " after a step of " << what;
+        }
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* what; double step; };
+    for (const Case& c : {Case{"NaN", nan}, Case{"-NaN", -nan}, Case{"+infinity", inf}, Case{"-infinity", -inf},
+                          Case{"-1000 s", -1000}, Case{"the most negative double", -1.7976931348623157e308}}) {
+        planets = start;
+        simulate(c.step);
+        expectAt(start, c.what);
+    }
+
+    planets = start;
+    simulate(maxSimulationSubstep * maxSimulationSubsteps);
+    const std::vector<SpaceObject> longest = planets;
+    ASSERT_NE(longest[indexOf("Earth")].position, start[indexOf("Earth")].position);
+    for (const Case& c : {Case{"3e12 s (3e9 sub-steps)", 3e12}, Case{"1e300 s", 1e300}}) {
+        planets = start;
+        simulate(c.step);
+        expectAt(longest, c.what);
+    }
+}
 
 // Frames from the pick to the orbit at rest: the fly-in closes a quarter of the remaining way each frame.
 constexpr int kRestArrivalFrames = 10;
