@@ -172,11 +172,7 @@ TEST_F(Transforms, BillboardKeepsPositionAndScaleButFollowsTheCameraAxes) {
 
 // A minimised window may report a framebuffer of 0 by 0, and no draw has clamped the sizes yet when the next frame
 // first projects a point: every projection takes the window as the one pixel the draw call clamps it to.
-TEST(Transforms, WindowWithoutPixelsProjectsAsOnePixel) {
-    resetDrawState();
-    const Camera saved = camera;
-    camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
-    modelMatrix = parentMatrix = mat4(1.0f);
+TEST_F(Transforms, WindowWithoutPixelsProjectsAsOnePixel) {
     const vec4 point(0.5f, 0.25f, -1.0f, 1.0f);
     auto finite = [](vec4 v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
@@ -207,8 +203,6 @@ TEST(Transforms, WindowWithoutPixelsProjectsAsOnePixel) {
         EXPECT_EQ(screenWidth, c.width) << "projecting leaves the window's size as it is";
     }
     screenWidth = screenHeight = 800;
-    camera = saved;
-    resetDrawState();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
