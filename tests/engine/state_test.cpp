@@ -10,6 +10,8 @@
 
 namespace {
 
+using glm::dvec3;
+
 void expectNear(vec4 a, vec4 b, float eps = 1e-4f) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], eps) << "component " << i;
 }
@@ -229,6 +231,66 @@ TEST(CameraTest, OrbitEyeSitsBehindThePositionAtTheDistance) {
     c.distance = 2.0f;
     const vec4 eyeInView = c.viewMatrix() * vec4(-2.0f * c.front, 1.0f);
     expectNear(eyeInView, vec4(0, 0, 0, 1));
+}
+
+// Angle in degrees between the direction a view matrix looks along (minus its third row) and `front`.
+double viewErrorDegrees(const mat4& view, vec3 front) {
+    const dvec3 look = -dvec3(view[0][2], view[1][2], view[2][2]);
+    const dvec3 f(front);
+    return glm::degrees(std::atan2(glm::length(glm::cross(look, f)), glm::dot(look, f)));
+}
+
+bool finite(const mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// From a thousand to a million million units out, along the axes and off them, in first person and in orbit at
+// Pluto's orbit distance, the view looks along front and is finite; the eye lands on the view's origin.
+TEST(CameraTest, ViewLooksAlongFrontAtEveryDistance) {
+    const dvec3 sides[] = {{1, 1, 1}, {1, 0, 0}, {0, 0, -1}, {-0.3, 0.2, 1}};
+    struct Turn { float yaw, pitch; };
+    const Turn turns[] = {{-90, 0}, {30, 45}, {200, -60}, {-135, 10}};
+    for (int mode : {1, 0}) {
+        for (double d = 1e3; d <= 1e12; d *= 10) {
+            for (const dvec3& side : sides) {
+                for (const Turn& t : turns) {
+                    Camera c(vec3(glm::normalize(side) * d), vec3(0, 1, 0), t.yaw, t.pitch);
+                    c.mode = mode;
+                    c.distance = 0.0237f;
+                    SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << d << " towards (" << side.x
+                                                    << ", " << side.y << ", " << side.z << "), yaw " << t.yaw
+                                                    << " pitch " << t.pitch);
+                    const mat4 V = c.viewMatrix();
+                    ASSERT_TRUE(finite(V));
+                    EXPECT_LT(viewErrorDegrees(V, c.front), 0.01);
+                    const vec3 eye = mode == 0 ? c.position - c.front * c.distance : c.position;
+                    EXPECT_LT(glm::length(vec3(V * vec4(eye, 1.0f))), 1e-6 * d);
+                }
+            }
+        }
+    }
+}
+
+// Near the origin, where the two points of a look-at lie far apart compared with their rounding, the view is the
+// look-at from the eye to one step along front.
+TEST(CameraTest, ViewNearTheOriginIsTheLookAtAlongFront) {
+    const vec3 places[] = {{0, 0, 1}, {0, 0, 0}, {-3, 2, 7}, {0.5f, -0.25f, 0.125f}};
+    for (int mode : {1, 0}) {
+        for (const vec3& p : places) {
+            for (float yaw : {-90.0f, 30.0f, 200.0f}) {
+                Camera c(p, vec3(0, 1, 0), yaw, 20.0f);
+                c.mode = mode;
+                c.distance = 2.0f;
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << p.x << ", " << p.y << ", " << p.z
+                                                << " yaw " << yaw);
+                const vec3 eye = mode == 0 ? c.position - c.front * c.distance : c.position;
+                expectNear(c.viewMatrix(), glm::lookAt(eye, eye + c.front, c.up), 1e-5f);
+            }
+        }
+    }
 }
 
 TEST(CameraTest, BasisFollowsYawAndPitch) {
