@@ -45,7 +45,7 @@ float aspect() { return static_cast<float>(screenWidth) / static_cast<float>(scr
 }  // namespace
 
 vec4 projectPoint(vec4 point) {
-    const mat4 V = camera.viewMatrix();
+    const mat4 V = drawViewMatrix();
     mat4 P = glm::perspective(glm::radians(camera.fov), aspect(), nearPlane, farPlane);
     if (ui) {
         P = glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, -1.0f, 1.0f);
