@@ -43,6 +43,7 @@ TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
     ui = true;
     alphaTest = false;
     monospace = true;
+    cameraRelative = true;
 
     resetDrawState();
     EXPECT_EQ(textureUniforms, (std::map<std::string, unsigned>{{"planet", 7u}}));
@@ -57,6 +58,7 @@ TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
     EXPECT_FALSE(ui);
     EXPECT_TRUE(alphaTest);
     EXPECT_FALSE(monospace);
+    EXPECT_FALSE(cameraRelative);
 
     defaultTextureUniforms.clear();
     defaultFloatUniforms.clear();
@@ -347,6 +349,36 @@ TEST(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
     expectNear(turned * vec4(0, 0, 1, 1), P * V * vec4(1, 0, 0, 1));
     billboard = false;
     expectNear(projectThroughParent(vec4(1, 2, 3, 1)), P * V * vec4(1, 2, 3, 1));
+    camera = saved;
+    resetDrawState();
+}
+
+// A model placed relative to the camera's eye, with cameraRelative set, lands where the same model placed in the
+// world lands without it: in first person and in orbit, billboarded or not.
+TEST(Transforms, CameraRelativeModelProjectsLikeTheWorldPlacedOne) {
+    resetDrawState();
+    const Camera saved = camera;
+    camera = Camera(vec3(3, -2, 7), vec3(0, 1, 0), 30.0f, 10.0f);
+    camera.distance = 1.5f;
+    screenWidth = screenHeight = 800;
+    parentMatrix = glm::scale(mat4(1.0f), vec3(0.5f));
+    const vec3 world(9, -3, 13);   // in the parent's units, where the camera looks
+    for (int mode : {1, 0}) {
+        camera.mode = mode;
+        const vec3 eye = camera.eye();
+        for (bool turned : {false, true}) {
+            billboard = turned;
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (turned ? " billboard" : ""));
+            cameraRelative = false;
+            modelMatrix = transform(world, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            const vec4 placed = projectPoint(vec4(1, 0.5f, 0, 1));
+            cameraRelative = true;
+            modelMatrix = transform(world - eye / 0.5f, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            expectNear(projectPoint(vec4(1, 0.5f, 0, 1)), placed, 1e-4f);
+            expectNear(drawViewMatrix(), camera.viewRotation(), 0.0f);
+        }
+    }
+    billboard = false;
     camera = saved;
     resetDrawState();
 }
