@@ -18,6 +18,7 @@ Hitbox planetHitbox(vec3(0.0f), vec3(0.0f));                           // corner
 namespace {
 constexpr double kGravity = 6.6743015e-11;   // m^3 kg^-1 s^-2
 constexpr int kTrailInterval = 20;           // a trail particle after every 21st update
+constexpr double kSceneUnitsPerKm = 1e-5;    // the scale of the scene's parentMatrix
 
 // Clip-space corners that all lie beyond one side of the view, or all behind the eye, belong to a quad that colours
 // no pixel. The slack keeps a quad whose edge only touches the view's edge.
@@ -289,9 +290,18 @@ void SpaceObject::setEasyView(bool on) { easyView = on; }
 
 double SpaceObject::rotationRate(double hours) const { return 1 / (hours * 60 * 60 * 6.283185307179586); }
 
-Quark SpaceObject::preparedLayer(const Quark& layer) const {
+vec3 SpaceObject::kmFromEye() const {
+    // The difference of the two single-precision points is exact for a body near the eye (and far off within its
+    // rounding of one part in ten million); the orbit's offset of the eye is added in double.
+    const vec3 centre(position * kSceneUnitsPerKm);
+    dvec3 fromEye(centre - camera.position);
+    if (camera.mode == 0) fromEye += dvec3(camera.front) * static_cast<double>(camera.distance);
+    return vec3(fromEye / kSceneUnitsPerKm);
+}
+
+Quark SpaceObject::preparedLayer(const Quark& layer, vec3 place) const {
     Quark q = layer;
-    q.position += vec3(position);
+    q.position += place;
     q.setMat4(0, q.getMat4(0) * transform(rotation, vec3(1.0f), vec3(0.0f), mat4(1.0f)));
     const double f = easyView ? 30 : 1;
     q.scale *= static_cast<float>(f * diameter);
@@ -300,11 +310,17 @@ Quark SpaceObject::preparedLayer(const Quark& layer) const {
 }
 
 void SpaceObject::draw() {
-    modelMatrix = transform(vec3(position), vec3(1.0f), vec3(0.0f), mat4(1.0f));
+    const bool wasCameraRelative = cameraRelative;
+    cameraRelative = true;
+    const vec3 place = kmFromEye();
+    modelMatrix = transform(place, vec3(1.0f), vec3(0.0f), mat4(1.0f));
     const vec4 centre = projectPoint(vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    if (nearPlane >= centre.w) return;
+    if (nearPlane >= centre.w) {
+        cameraRelative = wasCameraRelative;
+        return;
+    }
     for (const Quark& layer : layers) {
-        Quark q = preparedLayer(layer);
+        Quark q = preparedLayer(layer, place);
         PixelBox box;
         if (!layerPixels(q, box)) continue;
         if (box.whole) {
@@ -317,14 +333,17 @@ void SpaceObject::draw() {
         q.draw();
         glDisable(GL_SCISSOR_TEST);
     }
+    cameraRelative = wasCameraRelative;
 }
 
 Quark SpaceObject::makeGlow() {
     billboard = true;
     ui = false;
+    cameraRelative = true;
+    const vec3 place = kmFromEye();
     const double k = easyView ? 15 : 0.5;
     const float half = static_cast<float>(diameter * k);
-    modelMatrix = transform(vec3(position), vec3(half, half, 0.0f), vec3(0.0f), mat4(1.0f));
+    modelMatrix = transform(place, vec3(half, half, 0.0f), vec3(0.0f), mat4(1.0f));
     const vec4 a = projectPoint(vec4(1.0f, 1.0f, 0.0f, 1.0f));
     const vec4 b = projectPoint(vec4(-1.0f, -1.0f, 0.0f, 1.0f));
     const float ax = (a.x / a.w + 1) * screenWidth / 2;
@@ -333,7 +352,7 @@ Quark SpaceObject::makeGlow() {
     const float alpha = (8 - width) / 6;
 
     glowSprite.setVec4(0, vec4(glowColour, alpha));
-    glowSprite.position = vec3(position);
+    glowSprite.position = place;
     const double g = easyView ? 20 : 1;
     const float s = static_cast<float>(g * diameter * glowSize);
     glowSprite.scale = vec3(1.671f * s, s, s);
@@ -351,7 +370,7 @@ bool glowShows(Quark& glow) {
     // The program draws a square facing the camera around the centre, as high as the sprite and never less than a
     // few pixels across.
     const mat4 P = cameraProjection(nearPlane, farPlane);
-    const vec4 centre = camera.viewMatrix() * parentMatrix * vec4(glow.position, 1.0f);
+    const vec4 centre = drawViewMatrix() * parentMatrix * vec4(glow.position, 1.0f);
     const float radius = glm::length(vec3(parentMatrix * vec4(0.0f, glow.scale.y, 0.0f, 0.0f)));
     const float depth = std::max(-centre.z, 0.0f);
     const float smallest = 6.0f * 2.0f / std::max(static_cast<float>(screenHeight), 1.0f) * depth / P[1][1];
@@ -368,20 +387,24 @@ bool SpaceObject::hitTest() {
     mouseOwner = this;
     billboard = true;
     ui = false;
+    const bool wasCameraRelative = cameraRelative;
+    cameraRelative = true;
+    const vec3 place = kmFromEye();
     const double k = easyView ? 15 : 0.5;
     const vec3 h(static_cast<float>(diameter * k));
     // A fresh region for every body: a body whose projection the region skips (behind the camera) must not report
     // the flags that the previously tested body left in the shared region.
-    planetHitbox = Hitbox(vec3(position) - h, vec3(position) + h);
+    planetHitbox = Hitbox(place - h, place + h);
     planetHitbox.screenSpace = false;
     planetHitbox.shape = 1;
     planetHitbox.update();
+    cameraRelative = wasCameraRelative;
     return planetHitbox.hovered;
 }
 
 std::vector<Quark> SpaceObject::layerQuarks() {
     std::vector<Quark> prepared;
-    for (const Quark& layer : layers) prepared.push_back(preparedLayer(layer));
+    for (const Quark& layer : layers) prepared.push_back(preparedLayer(layer, vec3(position)));
     return prepared;
 }
 

@@ -55,14 +55,21 @@ public:
     // The angular velocity's x component for a rotation period of `hours`.
     double rotationRate(double hours) const;
 
-    // Drawing and picking, through the scene's parentMatrix (kilometres to scene units).
+    // Drawing and picking, through the scene's parentMatrix (kilometres to scene units). All three place the body
+    // at kmFromEye with cameraRelative set; makeGlow leaves it set for the draw of the sprite it returns.
     void draw();                        // the layers as camera-facing sprites; nothing when the centre is not in front
     Quark makeGlow();                   // a copy of the shared glow sprite, placed and coloured for this body
     bool hitTest();                     // the cursor is over the body's projected disc
-    std::vector<Quark> layerQuarks();   // the layers as draw prepares them, without drawing
+    std::vector<Quark> layerQuarks();   // the layers as draw prepares them, without drawing, at the world position
+
+    // Where the body is drawn and picked, in kilometres from the camera's eye: its centre in scene units, rounded
+    // once to single precision as the orbit camera's target is, less the eye. An orbited body thus lies exactly
+    // where the camera looks, however far out, and no draw adds two large single-precision translations (the
+    // view's and the model's) that would move it by their rounding.
+    vec3 kmFromEye() const;
 
 private:
-    Quark preparedLayer(const Quark& layer) const;
+    Quark preparedLayer(const Quark& layer, vec3 place) const;
 };
 
 // Shared by all bodies

@@ -401,6 +401,7 @@ void Title::draw() {
         Quark glow = body.makeGlow();
         if (glowShows(glow)) glow.draw();
     }
+    cameraRelative = false;
     frameTimeGraph.setValue("1", elapsed());
 
     t0 = static_cast<float>(glfwGetTime());

@@ -37,10 +37,12 @@ mat4 drawProjection() {
 }
 }  // namespace
 
+mat4 drawViewMatrix() { return cameraRelative ? camera.viewRotation() : camera.viewMatrix(); }
+
 int prepareDraw(GLuint texture, vec4 colour, float layer) {
     const GLuint P = currentShader;
     glUseProgram(P);
-    const mat4 V = camera.viewMatrix();
+    const mat4 V = drawViewMatrix();
     setUniform(P, "view", V);
     setUniform(P, "ui", ui);
     screenWidth = std::max(screenWidth, 1);

@@ -29,6 +29,7 @@ bool ui = false, defaultUi = false;                       // 2
 bool alphaTest = true, defaultAlphaTest = true;           // 3
 bool antiAlias = true, defaultAntiAlias = true;           // 4
 bool monospace = false, defaultMonospace = false;         // 5
+bool cameraRelative = false, defaultCameraRelative = false;   // 6
 
 // Flags without a default
 bool billboard = false;          // face the camera
@@ -43,6 +44,7 @@ void resetModes() {
     alphaTest = defaultAlphaTest;   // 3
     antiAlias = defaultAntiAlias;   // 4
     monospace = defaultMonospace;   // 5
+    cameraRelative = defaultCameraRelative;   // 6
 }
 
 void restoreDrawDefaults() {

@@ -34,6 +34,9 @@ extern bool ui, defaultUi;                 // 2: screen-space drawing in window 
 extern bool alphaTest, defaultAlphaTest;   // 3: discard transparent fragments; default true
 extern bool antiAlias, defaultAntiAlias;   // 4: "antiAlias", and whether "pixel" is set; default true
 extern bool monospace, defaultMonospace;   // 5: text advances every glyph like 'm'; default false
+// 6: parentMatrix x modelMatrix places the model relative to the camera's eye, not to the world's origin, and the
+// draws apply the camera's turn alone; default false. Far from the origin a model placed so keeps its precision.
+extern bool cameraRelative, defaultCameraRelative;
 
 // Flags without a default, never reset
 extern bool billboard;              // turn the model to face the camera outside ui mode
@@ -42,5 +45,5 @@ extern bool flipY;                  // ui projection with the origin at the bott
 extern GLuint nearestMaskTexture;   // "nearestMask" on unit 3
 extern bool resetAfterDraw;         // draw, drawInstanced and drawText reset the whole draw state after drawing
 
-void resetModes();            // the five mode pairs, current = default
+void resetModes();            // the six mode pairs, current = default
 void restoreDrawDefaults();   // the nineteen pairs, current = default; maps are copied whole

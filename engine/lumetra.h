@@ -42,6 +42,7 @@ void initDrawResources();
 
 // Draw calls. The whole draw state becomes uniforms at every draw (prepareDraw); texture 0 draws the colour.
 int prepareDraw(GLuint texture, vec4 colour, float layer);   // returns the number of texture units in use
+mat4 drawViewMatrix();   // the draws' "view": the camera's view, or its turn alone while cameraRelative is set
 void draw(GLuint texture, vec4 colour, float layer, int count);   // count 0: the built-in mesh's whole index count
 void drawInstanced(std::vector<mat4> instances, GLuint texture, vec4 colour, float layer, int count);
 void unbindTextureUnits(unsigned n);

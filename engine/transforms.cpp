@@ -60,7 +60,7 @@ mat4 windowProjection() {
 }
 
 vec4 projectPoint(vec4 point) {
-    const mat4 V = camera.viewMatrix();
+    const mat4 V = drawViewMatrix();
     const mat4 P = ui ? windowProjection() : cameraProjection(nearPlane, farPlane);
     mat4 M = parentMatrix * modelMatrix;
     if (billboard) M = turnedToCamera(M, camera.right, camera.up, camera.front);

@@ -196,10 +196,11 @@ void Camera::updateVectors() {
     back = -front;
 }
 
-mat4 Camera::viewMatrix() const {
-    if (mode != 0) return glm::lookAt(position, position + front, up);
-    return glm::lookAt(position - front * distance, position, up);
-}
+vec3 Camera::eye() const { return mode != 0 ? position : position - front * distance; }
+
+mat4 Camera::viewRotation() const { return glm::lookAt(vec3(0.0f), front, up); }
+
+mat4 Camera::viewMatrix() const { return glm::translate(viewRotation(), -eye()); }
 
 void Camera::mouseLook(float dx, float dy, bool constrainPitch) {
     yaw += dx * sensitivity;

@@ -63,6 +63,11 @@ public:
 
     Camera(vec3 position, vec3 worldUp, float yaw, float pitch);
     void updateVectors();
+    vec3 eye() const;            // first person: position; orbit: distance behind position along front
+    mat4 viewRotation() const;   // the view's turn alone: the view from an eye at the origin
+    // The view's turn after the move of the eye to the origin. The turn comes from front itself: a look-at towards
+    // a point one step ahead would take its direction from the difference of two nearly equal coordinates, which
+    // far from the origin rounds away.
     mat4 viewMatrix() const;
     void mouseLook(float dx, float dy, bool constrainPitch);
     // Zooms: first person changes fov, kept within 1 and widestFov; orbit changes distance, kept above 0.1.

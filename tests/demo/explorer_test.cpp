@@ -388,6 +388,105 @@ void orbit(int body, float distance) {
     camera.distance = distance;
 }
 
+// The centre of what is drawn within 300 pixels of the window's centre: the mean of the pixels that are not dark.
+// A body's disc and its shells are round whatever their texture, so this is where its centre was drawn.
+bool drawnCentre(const std::vector<unsigned char>& image, vec2& centre) {
+    dvec2 sum(0.0);
+    long count = 0;
+    for (int y = 100; y < 700; ++y) {
+        for (int x = 100; x < 700; ++x) {
+            if (glm::distance(vec2(x + 0.5f, y + 0.5f), vec2(400)) > 300) continue;
+            const unsigned char* p = &image[(static_cast<size_t>(y) * screenWidth + x) * 3];
+            if (p[0] + p[1] + p[2] < 40) continue;
+            sum += dvec2(x + 0.5, y + 0.5);
+            ++count;
+        }
+    }
+    if (count < 100) return false;
+    centre = vec2(sum / static_cast<double>(count));
+    return true;
+}
+
+struct CentredCase {
+    const char* body;
+    double speed;   // slider value
+};
+
+class OrbitCentreTest : public ExplorerTest, public ::testing::WithParamInterface<CentredCase> {};
+
+// Orbiting a body while the simulation moves it, each frame draws its disc at the window's centre: within a pixel,
+// at Pluto's distance too, where a scene unit in single precision rounds to 390 km.
+TEST_P(OrbitCentreTest, OrbitedBodyStaysAtTheCentreWhileTheSimulationRuns) {
+    frames(70);   // the information slide, open at start, has closed
+    const int i = indexOf(GetParam().body);
+    ASSERT_GE(i, 0);
+    orbit(i, static_cast<float>(planets[i].diameter * 1e-5));   // where the fly-in ends
+    camera.fov = 90;
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, GetParam().speed, true);
+    simulateButton.pressed = true;
+    frame();
+    float farthest = 0, largestJump = 0;
+    vec2 last(400);
+    for (int n = 0; n < 300; ++n) {
+        const std::vector<unsigned char> image = readNextFrame();
+        vec2 c;
+        ASSERT_TRUE(drawnCentre(image, c)) << "nothing drawn at frame " << n;
+        farthest = std::max(farthest, glm::distance(c, vec2(400)));
+        if (n > 0) largestJump = std::max(largestJump, glm::distance(c, last));
+        last = c;
+    }
+    screenshot(std::string("orbit-centre-") + GetParam().body);
+    EXPECT_LT(farthest, 1.0f) << "farthest from the centre, pixels; largest jump between frames " << largestJump;
+}
+
+INSTANTIATE_TEST_SUITE_P(BodiesAndSpeeds, OrbitCentreTest,
+                         ::testing::Values(CentredCase{"pluto", 1}, CentredCase{"pluto", 100},
+                                           CentredCase{"Earth", 1}, CentredCase{"Earth", 100}),
+                         [](const ::testing::TestParamInfo<CentredCase>& info) {
+                             return std::string(info.param.body) + "AtSpeed" +
+                                    std::to_string(static_cast<int>(info.param.speed));
+                         });
+
+// Orbiting Pluto at top speed, the region that picks it is the disc drawn in that frame: a click just inside the
+// disc's edge, left, right, above or below, hits it, a click just outside misses.
+TEST_F(ExplorerTest, PickingRegionIsTheDrawnDiscFarOut) {
+    frames(70);
+    const int i = indexOf("pluto");
+    orbit(i, static_cast<float>(planets[i].diameter * 1e-5));
+    camera.fov = 90;
+    speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, 100, true);
+    simulateButton.pressed = true;
+    for (int n = 0; n < 40; ++n) {
+        const std::vector<unsigned char> image = readNextFrame();
+        vec2 c;
+        ASSERT_TRUE(drawnCentre(image, c));
+        auto lit = [&](int x, int y) { return brightness(pixelAt(image, x, y)) > 0.5f; };
+        // The disc's edges along the row and the column through its drawn centre.
+        const int row = static_cast<int>(c.y), column = static_cast<int>(c.x);
+        int left = column, right = column, top = row, bottom = row;
+        while (left > 0 && lit(left - 1, row)) --left;
+        while (right < screenWidth - 1 && lit(right + 1, row)) ++right;
+        while (top > 0 && lit(column, top - 1)) --top;
+        while (bottom < screenHeight - 1 && lit(column, bottom + 1)) ++bottom;
+        ASSERT_GT(right - left, 40) << "the disc at frame " << n;
+        struct Probe { vec2 at; bool hit; };
+        const Probe probes[] = {
+            {{left + 3.0f, row + 0.5f}, true},    {{left - 3.0f, row + 0.5f}, false},
+            {{right - 2.0f, row + 0.5f}, true},   {{right + 4.0f, row + 0.5f}, false},
+            {{column + 0.5f, top + 3.0f}, true},  {{column + 0.5f, top - 3.0f}, false},
+            {{column + 0.5f, bottom - 2.0f}, true}, {{column + 0.5f, bottom + 4.0f}, false},
+        };
+        parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));   // as the scene's picking has it
+        for (const Probe& p : probes) {
+            cursorPos = p.at;
+            EXPECT_EQ(planets[i].hitTest(), p.hit) << "frame " << n << " at " << p.at.x << ", " << p.at.y;
+        }
+        resetDrawState();
+        cursorPos = vec2(400);
+        mouseOwner = nullptr;
+    }
+}
+
 // While orbiting, a middle-button drag adds half the cursor step to the look input, which then loses a quarter per
 // frame, held or not, and turns the camera by a tenth of a degree per unit. In free flight the input is the raw step.
 TEST_F(ExplorerTest, OrbitLookInputDecaysByAQuarterPerFrame) {

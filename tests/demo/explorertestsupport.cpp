@@ -133,7 +133,8 @@ bool ExplorerTest::screenPosition(const std::string& name, vec2& pixel) const {
     if (i < 0) return false;
     ui = false;
     parentMatrix = transform(vec3(0.0f), vec3(1e-5f), vec3(0.0f), mat4(1.0f));
-    modelMatrix = transform(vec3(planets[i].position), vec3(1.0f), vec3(0.0f), mat4(1.0f));
+    cameraRelative = true;   // the body's place as its drawing takes it
+    modelMatrix = transform(planets[i].kmFromEye(), vec3(1.0f), vec3(0.0f), mat4(1.0f));
     const vec4 c = projectPoint(vec4(0.0f, 0.0f, 0.0f, 1.0f));
     resetDrawState();
     if (c.w <= 0) return false;

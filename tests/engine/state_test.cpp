@@ -10,6 +10,8 @@
 
 namespace {
 
+using glm::dvec3;
+
 void expectNear(vec4 a, vec4 b, float eps = 1e-4f) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], eps) << "component " << i;
 }
@@ -41,6 +43,7 @@ TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
     ui = true;
     alphaTest = false;
     monospace = true;
+    cameraRelative = true;
 
     resetDrawState();
     EXPECT_EQ(textureUniforms, (std::map<std::string, unsigned>{{"planet", 7u}}));
@@ -55,6 +58,7 @@ TEST(DrawState, ResetPutsEveryPairBackAndDropsAddedMapEntries) {
     EXPECT_FALSE(ui);
     EXPECT_TRUE(alphaTest);
     EXPECT_FALSE(monospace);
+    EXPECT_FALSE(cameraRelative);
 
     defaultTextureUniforms.clear();
     defaultFloatUniforms.clear();
@@ -279,6 +283,66 @@ TEST(CameraTest, OrbitEyeSitsBehindThePositionAtTheDistance) {
     expectNear(eyeInView, vec4(0, 0, 0, 1));
 }
 
+// Angle in degrees between the direction a view matrix looks along (minus its third row) and `front`.
+double viewErrorDegrees(const mat4& view, vec3 front) {
+    const dvec3 look = -dvec3(view[0][2], view[1][2], view[2][2]);
+    const dvec3 f(front);
+    return glm::degrees(std::atan2(glm::length(glm::cross(look, f)), glm::dot(look, f)));
+}
+
+bool finite(const mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// From a thousand to a million million units out, along the axes and off them, in first person and in orbit at
+// Pluto's orbit distance, the view looks along front and is finite; the eye lands on the view's origin.
+TEST(CameraTest, ViewLooksAlongFrontAtEveryDistance) {
+    const dvec3 sides[] = {{1, 1, 1}, {1, 0, 0}, {0, 0, -1}, {-0.3, 0.2, 1}};
+    struct Turn { float yaw, pitch; };
+    const Turn turns[] = {{-90, 0}, {30, 45}, {200, -60}, {-135, 10}};
+    for (int mode : {1, 0}) {
+        for (double d = 1e3; d <= 1e12; d *= 10) {
+            for (const dvec3& side : sides) {
+                for (const Turn& t : turns) {
+                    Camera c(vec3(glm::normalize(side) * d), vec3(0, 1, 0), t.yaw, t.pitch);
+                    c.mode = mode;
+                    c.distance = 0.0237f;
+                    SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << d << " towards (" << side.x
+                                                    << ", " << side.y << ", " << side.z << "), yaw " << t.yaw
+                                                    << " pitch " << t.pitch);
+                    const mat4 V = c.viewMatrix();
+                    ASSERT_TRUE(finite(V));
+                    EXPECT_LT(viewErrorDegrees(V, c.front), 0.01);
+                    const vec3 eye = mode == 0 ? c.position - c.front * c.distance : c.position;
+                    EXPECT_LT(glm::length(vec3(V * vec4(eye, 1.0f))), 1e-6 * d);
+                }
+            }
+        }
+    }
+}
+
+// Near the origin, where the two points of a look-at lie far apart compared with their rounding, the view is the
+// look-at from the eye to one step along front.
+TEST(CameraTest, ViewNearTheOriginIsTheLookAtAlongFront) {
+    const vec3 places[] = {{0, 0, 1}, {0, 0, 0}, {-3, 2, 7}, {0.5f, -0.25f, 0.125f}};
+    for (int mode : {1, 0}) {
+        for (const vec3& p : places) {
+            for (float yaw : {-90.0f, 30.0f, 200.0f}) {
+                Camera c(p, vec3(0, 1, 0), yaw, 20.0f);
+                c.mode = mode;
+                c.distance = 2.0f;
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << p.x << ", " << p.y << ", " << p.z
+                                                << " yaw " << yaw);
+                const vec3 eye = mode == 0 ? c.position - c.front * c.distance : c.position;
+                expectNear(c.viewMatrix(), glm::lookAt(eye, eye + c.front, c.up), 1e-5f);
+            }
+        }
+    }
+}
+
 TEST(CameraTest, BasisFollowsYawAndPitch) {
     Camera c(vec3(0), vec3(0, 1, 0), 0.0f, 30.0f);   // looking along +x, 30 degrees up
     const float s = 0.5f, k = std::sqrt(3.0f) / 2.0f;
@@ -333,6 +397,36 @@ TEST_F(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
     expectNear(turned * vec4(0, 0, 1, 1), P * V * vec4(1, 0, 0, 1));
     billboard = false;
     expectNear(projectThroughParent(vec4(1, 2, 3, 1)), P * V * vec4(1, 2, 3, 1));
+    camera = saved;
+    resetDrawState();
+}
+
+// A model placed relative to the camera's eye, with cameraRelative set, lands where the same model placed in the
+// world lands without it: in first person and in orbit, billboarded or not.
+TEST(Transforms, CameraRelativeModelProjectsLikeTheWorldPlacedOne) {
+    resetDrawState();
+    const Camera saved = camera;
+    camera = Camera(vec3(3, -2, 7), vec3(0, 1, 0), 30.0f, 10.0f);
+    camera.distance = 1.5f;
+    screenWidth = screenHeight = 800;
+    parentMatrix = glm::scale(mat4(1.0f), vec3(0.5f));
+    const vec3 world(9, -3, 13);   // in the parent's units, where the camera looks
+    for (int mode : {1, 0}) {
+        camera.mode = mode;
+        const vec3 eye = camera.eye();
+        for (bool turned : {false, true}) {
+            billboard = turned;
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (turned ? " billboard" : ""));
+            cameraRelative = false;
+            modelMatrix = transform(world, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            const vec4 placed = projectPoint(vec4(1, 0.5f, 0, 1));
+            cameraRelative = true;
+            modelMatrix = transform(world - eye / 0.5f, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            expectNear(projectPoint(vec4(1, 0.5f, 0, 1)), placed, 1e-4f);
+            expectNear(drawViewMatrix(), camera.viewRotation(), 0.0f);
+        }
+    }
+    billboard = false;
     camera = saved;
     resetDrawState();
 }
