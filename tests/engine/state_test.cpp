@@ -403,8 +403,7 @@ TEST_F(Transforms, ModelViewProjectionTurnsBillboardsWithTheLeftAndBackAxes) {
 
 // A model placed relative to the camera's eye, with cameraRelative set, lands where the same model placed in the
 // world lands without it: in first person and in orbit, billboarded or not.
-TEST(Transforms, CameraRelativeModelProjectsLikeTheWorldPlacedOne) {
-    resetDrawState();
+TEST_F(Transforms, CameraRelativeModelProjectsLikeTheWorldPlacedOne) {
     const Camera saved = camera;
     camera = Camera(vec3(3, -2, 7), vec3(0, 1, 0), 30.0f, 10.0f);
     camera.distance = 1.5f;
