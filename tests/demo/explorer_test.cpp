@@ -409,13 +409,15 @@ bool drawnCentre(const std::vector<unsigned char>& image, vec2& centre) {
 
 struct CentredCase {
     const char* body;
-    double speed;   // slider value
+    double speed;    // slider value
+    bool infoOpen;   // the information slide open: the target, and the body with it, shifted sideways
 };
 
 class OrbitCentreTest : public ExplorerTest, public ::testing::WithParamInterface<CentredCase> {};
 
 // Orbiting a body while the simulation moves it, each frame draws its disc at the window's centre: within a pixel,
-// at Pluto's distance too, where a scene unit in single precision rounds to 390 km.
+// at Pluto's distance too, where a scene unit in single precision rounds to 390 km. With the information slide open
+// the disc sits beside the centre, and stays still there.
 TEST_P(OrbitCentreTest, OrbitedBodyStaysAtTheCentreWhileTheSimulationRuns) {
     frames(70);   // the information slide, open at start, has closed
     const int i = indexOf(GetParam().body);
@@ -424,27 +426,35 @@ TEST_P(OrbitCentreTest, OrbitedBodyStaysAtTheCentreWhileTheSimulationRuns) {
     camera.fov = 90;
     speedSlider = SliderQuark(vec3(400, 120, 0), vec3(680, 50, 0), 0, 100, GetParam().speed, true);
     simulateButton.pressed = true;
+    infoButton.pressed = GetParam().infoOpen;
+    infoAnim = GetParam().infoOpen ? 1.0f : 0.0f;
+    camera.yaw = 45;   // the slide's sideways shift then has a part along the far-out x axis too
     frame();
     float farthest = 0, largestJump = 0;
-    vec2 last(400);
+    vec2 first(400), last(400);
     for (int n = 0; n < 300; ++n) {
         const std::vector<unsigned char> image = readNextFrame();
         vec2 c;
         ASSERT_TRUE(drawnCentre(image, c)) << "nothing drawn at frame " << n;
-        farthest = std::max(farthest, glm::distance(c, vec2(400)));
+        if (n == 0 && GetParam().infoOpen) first = c;
+        farthest = std::max(farthest, glm::distance(c, first));
         if (n > 0) largestJump = std::max(largestJump, glm::distance(c, last));
         last = c;
     }
+    infoButton.pressed = false;
     screenshot(std::string("orbit-centre-") + GetParam().body);
-    EXPECT_LT(farthest, 1.0f) << "farthest from the centre, pixels; largest jump between frames " << largestJump;
+    if (GetParam().infoOpen) EXPECT_GT(glm::distance(first, vec2(400)), 20.0f) << "the open slide shifts the body";
+    EXPECT_LT(farthest, 1.0f) << "farthest from where it belongs, pixels; largest jump between frames " << largestJump;
 }
 
 INSTANTIATE_TEST_SUITE_P(BodiesAndSpeeds, OrbitCentreTest,
-                         ::testing::Values(CentredCase{"pluto", 1}, CentredCase{"pluto", 100},
-                                           CentredCase{"Earth", 1}, CentredCase{"Earth", 100}),
+                         ::testing::Values(CentredCase{"pluto", 1, false}, CentredCase{"pluto", 100, false},
+                                           CentredCase{"Earth", 1, false}, CentredCase{"Earth", 100, false},
+                                           CentredCase{"pluto", 100, true}),
                          [](const ::testing::TestParamInfo<CentredCase>& info) {
                              return std::string(info.param.body) + "AtSpeed" +
-                                    std::to_string(static_cast<int>(info.param.speed));
+                                    std::to_string(static_cast<int>(info.param.speed)) +
+                                    (info.param.infoOpen ? "WithTheSlideOpen" : "");
                          });
 
 // Orbiting Pluto at top speed, the region that picks it is the disc drawn in that frame: a click just inside the
