@@ -443,7 +443,9 @@ TEST_P(OrbitCentreTest, OrbitedBodyStaysAtTheCentreWhileTheSimulationRuns) {
     }
     infoButton.pressed = false;
     screenshot(std::string("orbit-centre-") + GetParam().body);
-    if (GetParam().infoOpen) EXPECT_GT(glm::distance(first, vec2(400)), 20.0f) << "the open slide shifts the body";
+    if (GetParam().infoOpen) {
+        EXPECT_GT(glm::distance(first, vec2(400)), 20.0f) << "the open slide shifts the body";
+    }
     EXPECT_LT(farthest, 1.0f) << "farthest from where it belongs, pixels; largest jump between frames " << largestJump;
 }
 
