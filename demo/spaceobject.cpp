@@ -299,13 +299,14 @@ vec3 SpaceObject::kmFromEye() const {
     return vec3(fromEye / kSceneUnitsPerKm);
 }
 
+double SpaceObject::layerEnlargement() const { return (easyView ? 30 : 1) * diameter; }
+
 Quark SpaceObject::preparedLayer(const Quark& layer, vec3 place) const {
     Quark q = layer;
     q.position += place;
     q.setMat4(0, q.getMat4(0) * transform(rotation, vec3(1.0f), vec3(0.0f), mat4(1.0f)));
-    const double f = easyView ? 30 : 1;
-    q.scale *= static_cast<float>(f * diameter);
-    q.layer *= static_cast<float>(f);
+    q.scale *= static_cast<float>(layerEnlargement());
+    q.layer *= static_cast<float>(easyView ? 30 : 1);
     return q;
 }
 

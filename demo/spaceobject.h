@@ -61,6 +61,7 @@ public:
     Quark makeGlow();                   // a copy of the shared glow sprite, placed and coloured for this body
     bool hitTest();                     // the cursor is over the body's projected disc
     std::vector<Quark> layerQuarks();   // the layers as draw prepares them, without drawing, at the world position
+    double layerEnlargement() const;    // what draw multiplies a layer's scale by: the diameter, 30 times with Easy View
 
     // Where the body is drawn and picked, in kilometres from the camera's eye: its centre in scene units, rounded
     // once to single precision as the orbit camera's target is, less the eye. An orbited body thus lies exactly

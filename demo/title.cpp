@@ -47,11 +47,12 @@ double orbitShare(bool easyView) { return easyView ? 0.001 : 0.00001; }
 
 // The nearest the orbit camera's eye may come to a body's centre, in scene units: the radius of its widest layer as
 // drawn plus the near plane. Each layer program draws the body's disc at most half as wide as the layer's quad, so its
-// radius is at most half the layer's x scale as the draw enlarges it (layerQuarks).
-float orbitFloor(SpaceObject& body) {
+// radius is at most half the layer's x scale as the draw enlarges it. Read from the stored layers, since this runs
+// every frame of an orbit.
+float orbitFloor(const SpaceObject& body) {
     float widest = 0;
-    for (const Quark& layer : body.layerQuarks()) widest = std::max(widest, std::abs(layer.scale.x));
-    return static_cast<float>(widest * 0.5 * kWorldScale) + nearPlane;
+    for (const Quark& layer : body.layers) widest = std::max(widest, std::abs(layer.scale.x));
+    return static_cast<float>(widest * body.layerEnlargement() * 0.5 * kWorldScale) + nearPlane;
 }
 
 // The share of the remaining way that a frame of dt seconds leaves to the fly-in: 0.75 + 1/60 at 60 frames per second,
