@@ -73,12 +73,12 @@ mat4 scaleMatrix(vec3 factors) { return glm::scale(mat4(1.0f), factors); }
 mat4 translationMatrix(vec3 offset) { return glm::translate(mat4(1.0f), offset); }
 
 vec4 projectThroughParent(vec4 point) {
-    return cameraProjection(0.05f, 100.0f) * camera.viewMatrix() * parentMatrix * point;
+    return cameraProjection(0.05f, 100.0f) * drawViewMatrix() * parentMatrix * point;
 }
 
 mat4 modelViewProjection(mat4 model) {
     const mat4 P = ui ? windowProjection() : cameraProjection(0.05f, 100.0f);
     mat4 M = parentMatrix * model;
     if (billboard) M = turnedToCamera(M, camera.left, camera.up, camera.back);
-    return P * camera.viewMatrix() * M;
+    return P * drawViewMatrix() * M;
 }

@@ -423,6 +423,15 @@ TEST_F(Transforms, CameraRelativeModelProjectsLikeTheWorldPlacedOne) {
             modelMatrix = transform(world - eye / 0.5f, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
             expectNear(projectPoint(vec4(1, 0.5f, 0, 1)), placed, 1e-4f);
             expectNear(drawViewMatrix(), camera.viewRotation(), 0.0f);
+            // The other projections of the engine follow the mode too.
+            cameraRelative = false;
+            modelMatrix = transform(world, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            const vec4 placedThroughParent = projectThroughParent(modelMatrix * vec4(1, 0.5f, 0, 1));
+            const vec4 placedByMvp = modelViewProjection(modelMatrix) * vec4(1, 0.5f, 0, 1);
+            cameraRelative = true;
+            modelMatrix = transform(world - eye / 0.5f, vec3(2), vec3(0.3f, 0, 0), mat4(1.0f));
+            expectNear(projectThroughParent(modelMatrix * vec4(1, 0.5f, 0, 1)), placedThroughParent, 1e-4f);
+            expectNear(modelViewProjection(modelMatrix) * vec4(1, 0.5f, 0, 1), placedByMvp, 1e-4f);
         }
     }
     billboard = false;
