@@ -410,9 +410,8 @@ std::vector<Quark> SpaceObject::layerQuarks() {
 }
 
 bool fartherFromEye(const SpaceObject& a, const SpaceObject& b) {
-    vec3 eye = camera.position;
-    if (camera.mode == 0) eye = camera.position - camera.front * camera.distance;
-    const float da = glm::distance(vec3(a.position * 1e-5), eye);
-    const float db = glm::distance(vec3(b.position * 1e-5), eye);
+    const vec3 eye = camera.eye();
+    const float da = glm::distance(vec3(a.position * kSceneUnitsPerKm), eye);
+    const float db = glm::distance(vec3(b.position * kSceneUnitsPerKm), eye);
     return da > db;
 }

@@ -79,5 +79,3 @@ GLuint RenderTarget::bindCleared(int width, int height, GLint filter, GLint form
     glClear(GL_COLOR_BUFFER_BIT);
     return held->texture;
 }
-
-GLuint RenderTarget::texture() const { return held ? held->texture : 0; }

@@ -20,7 +20,6 @@ public:
     // Binds a target of width by height pixels (each from 1 to the GL's largest texture side) for a new picture:
     // cleared to (0, 0, 0, 0), the viewport on it. Returns its colour texture.
     GLuint bindCleared(int width, int height, GLint filter, GLint format);
-    GLuint texture() const;   // the colour texture; 0 before the first bind
 
 private:
     struct Names;                  // framebuffer, texture and the image they were made with
