@@ -10,7 +10,10 @@ std::vector<unsigned char> readBinaryFile(const char* path);
 
 // Writes `length` bytes of `data` to `path`, replacing an existing file; true when every byte was written.
 // Prints "FILE: <path> Size: <length>", then one more line on failure: "ERROR! Couldn't load file "<path>"!" when
-// the file could not be opened, "ERROR! Couldn't write file "<path>": <reason>" when the bytes did not all arrive.
-// A regular file is replaced whole or not at all (a failed write leaves the old file as it was); a link is
-// followed, and a device is written in place.
+// the file could not be opened or made, or a link on the way could not be followed (a loop, a folder that may not be
+// entered), "ERROR! Couldn't write file "<path>": <reason>" when the bytes did not all arrive.
+// A link is followed to the file it names (made there when missing), and stays a link. A regular file of one name
+// whose owner, group, mode and attributes the writer can give a new file is replaced whole or not at all (a failed
+// write leaves the old bytes); any other file (hard-linked, another user's, in a folder that takes no new file, a
+// mount point, a device) is written in place, so every name of it sees the new bytes.
 bool writeBinaryFile(const char* path, const char* data, int length);

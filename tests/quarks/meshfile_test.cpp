@@ -14,13 +14,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <grp.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -224,6 +231,274 @@ TEST_F(MeshFileTest, WritingThroughALinkReplacesTheFileItNames) {
     EXPECT_EQ(fs::status(stored).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(path("store")), fs::directory_iterator()), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// What every name of a written file sees: a table of files as users have them, written by the owner, by root, or by
+// another user (the test, when run as root, drops to nobody in a child process for those).
+
+constexpr uid_t nobodyUser = 65534;
+constexpr gid_t nobodyGroup = 65534;
+
+enum class Writer {
+    Self,        // this process as it is
+    Nobody,      // a child that gave up root for nobody:nogroup
+    BindMounted  // a child in a mount namespace of its own, with the file bind-mounted over another
+};
+
+// What one write did: its return value and the lines it printed. `skipped` names what the system did not allow.
+struct Outcome {
+    bool written = false;
+    std::vector<std::string> lines;
+    std::string skipped;
+};
+
+// Writes `bytes` to `path` in a child process as `writer` says (a bind mount puts `mountFrom` over `path` first;
+// nobody must be able to reach the folder `scratch`, or the case is skipped).
+Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes, const std::string& mountFrom,
+                const std::string& scratch) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {false, {}, "no pipe"};
+    std::fflush(nullptr);
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        ::dup2(out[1], STDOUT_FILENO);
+        if (writer == Writer::BindMounted &&
+            (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount(mountFrom.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0))
+            ::_exit(77);
+        if (writer == Writer::Nobody &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobodyUser) != 0))
+            ::_exit(78);
+        if (writer == Writer::Nobody && ::access(scratch.c_str(), X_OK) != 0)
+            ::_exit(79);
+        const bool written = writeBinaryFile(path.c_str(), bytes.data(), int(bytes.size()));
+        std::cout.flush();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        text.append(buffer, size_t(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77)
+        outcome.skipped = "no private bind mount here";
+    else if (code == 78)
+        outcome.skipped = "could not become nobody";
+    else if (code == 79)
+        outcome.skipped = "nobody cannot reach the temporary folder";
+    outcome.written = code == 0;
+    outcome.lines = lines(text);
+    return outcome;
+}
+
+// A file's owner, group and permission bits, through any links.
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    unsigned mode;
+    bool operator==(const Identity& o) const { return uid == o.uid && gid == o.gid && mode == o.mode; }
+};
+std::ostream& operator<<(std::ostream& out, const Identity& id) {
+    return out << id.uid << ":" << id.gid << " " << std::oct << id.mode << std::dec;
+}
+Identity identityOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, unsigned(info.st_mode & 07777)};
+}
+
+std::string contentsOf(const std::string& path) {
+    const std::vector<unsigned char> bytes = readBinaryFile(path.c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class FileWriteTest : public MeshFileTest {
+protected:
+    // A file of `contents` with the given owner, group and mode.
+    std::string owned(const std::string& name, const std::string& contents, uid_t uid, gid_t gid, unsigned mode) {
+        const std::string p = file(name, contents);
+        EXPECT_EQ(0, ::chown(p.c_str(), uid, gid));
+        EXPECT_EQ(0, ::chmod(p.c_str(), mode));
+        return p;
+    }
+    std::string folderOf(const std::string& name, uid_t uid, unsigned mode) {
+        const std::string p = path(name);
+        fs::create_directories(p);
+        EXPECT_EQ(0, ::chown(p.c_str(), uid, uid == 0 ? 0 : nobodyGroup));
+        EXPECT_EQ(0, ::chmod(p.c_str(), mode));
+        return p;
+    }
+    void link(const std::string& target, const std::string& name) { fs::create_symlink(target, path(name)); }
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;   // makes the files in the scratch folder
+        Writer writer;
+        const char* written;           // the name written
+        bool succeeds;
+        const char* error;             // the line after "FILE: ": "" none, "load", else the reason of "Couldn't write"
+        std::vector<std::pair<const char*, const char*>> seen;   // name, bytes it shows afterwards (null: no file)
+        std::vector<std::pair<const char*, const char*>> links;  // link, the path it still holds
+        std::vector<const char*> oneFile;                        // names that are still one file
+        std::optional<Identity> identity;                        // of the written file afterwards, through links
+        const char* mountedFrom = "";                            // for Writer::BindMounted
+    };
+
+    void check(const Case& c) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.setUp();
+        const std::string written = path(c.written);
+        const Outcome outcome = writeAs(c.writer, written, "new bytes", path(c.mountedFrom), folder.string());
+        if (!outcome.skipped.empty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << outcome.skipped << std::endl;
+            return;
+        }
+        EXPECT_EQ(outcome.written, c.succeeds);
+        std::vector<std::string> expected{"FILE: " + written + " Size: 9"};
+        if (std::string(c.error) == "load")
+            expected.push_back("ERROR! Couldn't load file \"" + written + "\"!");
+        else if (*c.error != '\0')
+            expected.push_back("ERROR! Couldn't write file \"" + written + "\": " + c.error);
+        EXPECT_EQ(outcome.lines, expected);
+        for (const auto& [name, bytes] : c.seen) {
+            if (bytes == nullptr)
+                EXPECT_FALSE(fs::exists(fs::symlink_status(path(name)))) << name;
+            else
+                EXPECT_EQ(contentsOf(path(name)), bytes) << name;
+        }
+        for (const auto& [name, target] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(path(name))) << name;
+            std::error_code error;
+            EXPECT_EQ(fs::read_symlink(path(name), error).string(), target) << name;
+        }
+        for (const char* name : c.oneFile)
+            EXPECT_TRUE(fs::equivalent(path(c.oneFile.front()), path(name))) << name;
+        if (c.identity) {
+            EXPECT_EQ(identityOf(written), *c.identity);
+        }
+        std::vector<std::string> temporaries;  // nothing of the write is left beside any file
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".lumetra-", 0) == 0)
+                temporaries.push_back(entry.path().string());
+        EXPECT_TRUE(temporaries.empty()) << temporaries.front();
+    }
+};
+
+// Files any user has: a rewrite replaces the file whole, a second name of it sees the new bytes too, a link is
+// followed through its chain from each link's own folder (the file it names is made when missing), and a link that
+// leads nowhere is refused, left as it was.
+TEST_F(FileWriteTest, EveryNameOfTheFileSeesTheNewBytesAndLinksStayLinks) {
+    const uid_t me = ::geteuid();
+    const gid_t group = ::getegid();
+    const Case cases[] = {
+        {"a plain file", [&] { owned("a.qrk", "old", me, group, 0640); }, Writer::Self, "a.qrk", true, "",
+         {{"a.qrk", "new bytes"}}, {}, {}, Identity{me, group, 0640}},
+        {"a file hard-linked into another folder",
+         [&] {
+             owned("a.qrk", "old", me, group, 0604);
+             fs::create_directory(path("assets"));
+             fs::create_hard_link(path("a.qrk"), path("assets/b.qrk"));
+         },
+         Writer::Self, "a.qrk", true, "", {{"a.qrk", "new bytes"}, {"assets/b.qrk", "new bytes"}}, {},
+         {"a.qrk", "assets/b.qrk"}, Identity{me, group, 0604}},
+        {"a link to a file not made yet",
+         [&] { fs::create_directory(path("real")), link("real/x.qrk", "link.qrk"); }, Writer::Self, "link.qrk",
+         true, "", {{"real/x.qrk", "new bytes"}}, {{"link.qrk", "real/x.qrk"}}, {}, std::nullopt},
+        {"a chain of relative links, each read from its own folder",
+         [&] {
+             fs::create_directories(path("store")), fs::create_directories(path("sub"));
+             owned("store/x.qrk", "old", me, group, 0600);
+             link("../store/x.qrk", "sub/second.qrk"), link("sub/second.qrk", "first.qrk");
+         },
+         Writer::Self, "first.qrk", true, "", {{"store/x.qrk", "new bytes"}},
+         {{"first.qrk", "sub/second.qrk"}, {"sub/second.qrk", "../store/x.qrk"}}, {}, Identity{me, group, 0600}},
+        {"a link to itself", [&] { link("self.qrk", "self.qrk"); }, Writer::Self, "self.qrk", false, "load", {},
+         {{"self.qrk", "self.qrk"}}, {}, std::nullopt},
+        {"a loop of two links", [&] { link("b.qrk", "a.qrk"), link("a.qrk", "b.qrk"); }, Writer::Self, "a.qrk", false,
+         "load", {}, {{"a.qrk", "b.qrk"}, {"b.qrk", "a.qrk"}}, {}, std::nullopt},
+        {"a link into a folder that is missing", [&] { link("nowhere/x.qrk", "link.qrk"); }, Writer::Self,
+         "link.qrk", false, "load", {{"nowhere", nullptr}}, {{"link.qrk", "nowhere/x.qrk"}}, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// A file's extended attributes (access lists are kept in them) stay with it.
+TEST_F(FileWriteTest, ExtendedAttributesStayWithTheFile) {
+    const std::string p = file("a.qrk", "old");
+    if (::setxattr(p.c_str(), "user.origin", "blender", 7, 0) != 0)
+        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(writeBinaryFile(p.c_str(), "new", 3));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(contentsOf(p), "new");
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(p.c_str(), "user.origin", value, sizeof value), 7);
+    EXPECT_STREQ(value, "blender");
+}
+
+// Files of other users: root rewriting them keeps their owner; another user writes what the system lets them write
+// (a writable file in a folder closed to them, a file open to all in a sticky folder, a bind-mounted file), and
+// neither a read-only file nor a link into a folder they may not enter is written.
+TEST_F(FileWriteTest, OwnersStayAndWhatTheSystemAllowsIsWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the cases of other users need root, to make their files and to become nobody";
+    const Case cases[] = {
+        {"another user's file rewritten by root", [&] { owned("a.qrk", "old", nobodyUser, nobodyGroup, 0640); },
+         Writer::Self, "a.qrk", true, "", {{"a.qrk", "new bytes"}}, {}, {},
+         Identity{nobodyUser, nobodyGroup, 0640}},
+        {"a writable file in a folder the writer may not make files in",
+         [&] {
+             folderOf("closed", 0, 0755);
+             owned("closed/a.qrk", "old", nobodyUser, nobodyGroup, 0644);
+         },
+         Writer::Nobody, "closed/a.qrk", true, "", {{"closed/a.qrk", "new bytes"}}, {}, {},
+         Identity{nobodyUser, nobodyGroup, 0644}},
+        {"root's file open to all in a sticky folder",
+         [&] {
+             folderOf("shared", 0, 01777);
+             owned("shared/a.qrk", "old", 0, 0, 0666);
+         },
+         Writer::Nobody, "shared/a.qrk", true, "", {{"shared/a.qrk", "new bytes"}}, {}, {}, Identity{0, 0, 0666}},
+        {"a read-only file in the writer's own folder",
+         [&] {
+             folderOf("mine", nobodyUser, 0755);
+             owned("mine/a.qrk", "old", nobodyUser, nobodyGroup, 0444);
+         },
+         Writer::Nobody, "mine/a.qrk", false, "load", {{"mine/a.qrk", "old"}}, {}, {},
+         Identity{nobodyUser, nobodyGroup, 0444}},
+        {"a link into a folder the writer may not enter",
+         [&] {
+             folderOf("locked", 0, 0700);
+             owned("locked/x.qrk", "old", 0, 0, 0666);
+             folderOf("mine", nobodyUser, 0755);
+             link("../locked/x.qrk", "mine/link.qrk");
+         },
+         Writer::Nobody, "mine/link.qrk", false, "load", {{"locked/x.qrk", "old"}},
+         {{"mine/link.qrk", "../locked/x.qrk"}}, {}, std::nullopt},
+        {"a file bind-mounted over another",
+         [&] { owned("source.qrk", "old", 0, 0, 0644), owned("mounted.qrk", "covered", 0, 0, 0644); },
+         Writer::BindMounted, "mounted.qrk", true, "", {{"source.qrk", "new bytes"}, {"mounted.qrk", "covered"}}, {},
+         {}, std::nullopt, "source.qrk"},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 TEST(PrintFloats, PrintsSizeThenValuesOnOneLine) {
@@ -585,6 +860,16 @@ TEST_F(MeshFileTest, ConversionsThatWouldLoseTheStoredMeshAreRefusedWithOneLine)
         {"the .qrk file converted to itself", [] {}, qrk, "ERROR! Can't convert \"" + qrk + isInput},
         {"the OBJ name links to its own output", [&] { fs::remove(obj), fs::create_symlink("model.qrk", obj); }, obj,
          "ERROR! Can't convert \"" + obj + isInput},
+        {"the .qrk name links to the OBJ", [&] { fs::remove(qrk), fs::create_symlink("model.obj", qrk); }, obj,
+         "ERROR! Can't convert \"" + obj + isInput},
+        {"the .qrk name links to the OBJ through a link in another folder",
+         [&] {
+             fs::remove(qrk), fs::create_directory(path("assets"));
+             fs::create_symlink("../model.obj", path("assets/source")), fs::create_symlink("assets/source", qrk);
+         },
+         obj, "ERROR! Can't convert \"" + obj + isInput},
+        {"the .qrk name is a hard link of the OBJ", [&] { fs::remove(qrk), fs::create_hard_link(obj, qrk); }, obj,
+         "ERROR! Can't convert \"" + obj + isInput},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -598,11 +883,37 @@ TEST_F(MeshFileTest, ConversionsThatWouldLoseTheStoredMeshAreRefusedWithOneLine)
         ASSERT_EQ(stored.size(), 135u);
 
         c.afterFirstConversion();
+        const std::vector<unsigned char> objBefore = readBinaryFile(obj.c_str()), qrkBefore = readBinaryFile(qrk.c_str());
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(convertObjFile(c.convert));
         EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), std::vector<std::string>{c.line});
-        EXPECT_EQ(readBinaryFile(qrk.c_str()), stored);
+        EXPECT_EQ(readBinaryFile(obj.c_str()), objBefore);  // neither name shows other bytes than before
+        EXPECT_EQ(readBinaryFile(qrk.c_str()), qrkBefore);
     }
+}
+
+// A model converted again after its ".qrk" was hard-linked and linked into an assets folder: every name shows the new
+// mesh, and the names stay one file and a link.
+TEST_F(MeshFileTest, ConvertingAgainReachesEveryNameOfTheStoredMesh) {
+    const std::string obj = file("model.obj", "v 1 2 3\nv -1 0 0\nv 0 0.5 0\nf 1//1 2//1 3//1\n");
+    const std::string qrk = path("model.qrk");
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(convertObjFile(obj));
+    ::testing::internal::GetCapturedStdout();
+    fs::create_directory(path("assets"));
+    fs::create_hard_link(qrk, path("assets/model.qrk"));
+    fs::create_symlink("../model.qrk", path("assets/linked.qrk"));
+
+    file("model.obj", "v 1 2 3\nv -1 0 0\nv 0 0.5 0\nv 4 4 4\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(convertObjFile(obj));
+    ::testing::internal::GetCapturedStdout();
+    const std::vector<unsigned char> converted = readBinaryFile(qrk.c_str());
+    EXPECT_EQ(converted.size(), 15u + 36u * 4u + 12u * 2u);
+    EXPECT_EQ(readBinaryFile(path("assets/model.qrk").c_str()), converted);
+    EXPECT_EQ(readBinaryFile(path("assets/linked.qrk").c_str()), converted);
+    EXPECT_TRUE(fs::equivalent(qrk, path("assets/model.qrk")));
+    EXPECT_TRUE(fs::is_symlink(path("assets/linked.qrk")));
 }
 
 // The shared models: the one inside the subset converts and loads back the same; the two outside it are refused
