@@ -156,6 +156,62 @@ TEST(Hitbox, DraggedRegionFollowsThePointAndIsClamped) {
     clearInput();
 }
 
+// A region wider than high, or higher than wide, keeps its own width and height while dragged: each step centres
+// it on the point, and a release leaves it where the last step put it. Bounds as large as the window never clamp.
+TEST(Hitbox, DraggedRegionThatIsNotSquareKeepsItsSize) {
+    struct Case {
+        const char* what;
+        vec3 lo, hi;
+        std::vector<vec2> path;   // the press, then one point per frame, each over the region's previous place
+    };
+    const Case cases[] = {
+        {"wide and flat, 200 by 20", vec3(100.0f, 100.0f, 0.0f), vec3(300.0f, 120.0f, 0.0f),
+         {{200, 110}, {210, 115}, {260, 122}, {330, 129}, {400, 137}}},
+        {"tall and narrow, 20 by 200", vec3(400.0f, 100.0f, 0.0f), vec3(420.0f, 300.0f, 0.0f),
+         {{410, 200}, {405, 210}, {398, 260}, {391, 330}, {384, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearInput();
+        resetMouseFrameState();
+        const vec2 size(c.hi.x - c.lo.x, c.hi.y - c.lo.y);
+        Hitbox box(c.lo, c.hi);
+        box.draggable = true;
+        box.setDragBounds(vec3(0.0f), vec3(800.0f, 800.0f, 0.0f));
+
+        onCursorPos(window, c.path[0].x, c.path[0].y);
+        onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+        box.update();   // the press: the drag starts with the next update
+        ASSERT_TRUE(box.leftDown);
+        for (size_t i = 1; i < c.path.size(); ++i) {
+            const vec2 p = c.path[i];
+            resetMouseFrameState();
+            onCursorPos(window, p.x, p.y);
+            box.update();
+            EXPECT_TRUE(box.leftDown) << "step " << i;
+            EXPECT_FLOAT_EQ(box.maxCorner.x - box.minCorner.x, size.x) << "width at step " << i;
+            EXPECT_FLOAT_EQ(box.maxCorner.y - box.minCorner.y, size.y) << "height at step " << i;
+            EXPECT_FLOAT_EQ((box.minCorner.x + box.maxCorner.x) / 2.0f, p.x) << "centre x at step " << i;
+            EXPECT_FLOAT_EQ((box.minCorner.y + box.maxCorner.y) / 2.0f, p.y) << "centre y at step " << i;
+        }
+
+        const vec2 last = c.path.back();
+        resetMouseFrameState();
+        onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        box.update();   // the release: this update still follows the point, which has not moved
+        resetMouseFrameState();
+        onCursorPos(window, last.x + 5.0f, last.y + 5.0f);
+        box.update();   // no longer dragged
+        EXPECT_FALSE(box.leftDown);
+        EXPECT_FLOAT_EQ(box.minCorner.x, last.x - size.x / 2.0f);
+        EXPECT_FLOAT_EQ(box.maxCorner.x, last.x + size.x / 2.0f);
+        EXPECT_FLOAT_EQ(box.minCorner.y, last.y - size.y / 2.0f);
+        EXPECT_FLOAT_EQ(box.maxCorner.y, last.y + size.y / 2.0f);
+    }
+    clearInput();
+    resetMouseFrameState();
+}
+
 TEST(Hitbox, DisabledRegionKeepsItsFlags) {
     clearInput();
     Hitbox box(vec3(0.0f), vec3(100.0f, 50.0f, 0.0f));

@@ -10,6 +10,7 @@
 #include "pagequark.h"
 #include "paragraphquark.h"
 #include "quarktestsupport.h"
+#include "rendertarget.h"
 
 namespace {
 
@@ -250,6 +251,56 @@ TEST(RenderTarget, SizesWithNoPossibleTargetDrawNothing) {
         EXPECT_EQ(p.page.contentTexture, 0);
         EXPECT_EQ(lit(target.region(0, 0, 800, 800)), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// The GL's largest texture side is the last side a target can have: a size up to one past it (excluded) truncates
+// to it, one past it has no target. A target one pixel thick at that side is real and cheap: a page's content of it
+// and a paragraph of that width draw into a texture of that size with no GL error.
+TEST(RenderTarget, LargestTextureSideIsTheLargestTargetSide) {
+    input::releaseAll();
+    GLint largestInt = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestInt);
+    ASSERT_GT(largestInt, 1);
+    const double largest = largestInt;
+    struct Case {
+        const char* what;
+        double pixels;
+        int side;
+    };
+    const Case cases[] = {
+        {"one below the largest", largest - 1.0, largestInt - 1},
+        {"half a pixel below the largest", largest - 0.5, largestInt - 1},
+        {"the largest", largest, largestInt},
+        {"half a pixel past the largest", largest + 0.5, largestInt},
+        {"just below one past the largest", std::nextafter(largest + 1.0, 0.0), largestInt},
+        {"one past the largest", largest + 1.0, -1},
+        {"two past the largest", largest + 2.0, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(targetSide(c.pixels), c.side) << c.what;
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const float side = static_cast<float>(largestInt);
+    const vec2 pages[] = {vec2(side, 1.0f), vec2(1.0f, side)};
+    for (const vec2& size : pages) {
+        SCOPED_TRACE(testing::Message() << "content size (" << size.x << ", " << size.y << ")");
+        BoxPage p;
+        p.page.contentSize = size;
+        Capture target;
+        p.page.draw();
+        ASSERT_NE(p.page.contentTexture, 0);
+        EXPECT_EQ(textureSize(p.page.contentTexture, GL_TEXTURE_2D), ivec2(size));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    {
+        ParagraphQuark p = whiteParagraph("MMMM MMMM", side);
+        Capture target;
+        p.draw();
+        ASSERT_NE(p.texture, 0);
+        EXPECT_EQ(textureSize(p.texture, GL_TEXTURE_2D), ivec2(largestInt, 48));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_GT(lit(target.region(100, 100, 800, 148)), 50) << "the text shows";
     }
 }
 

@@ -151,6 +151,57 @@ TEST(SliderQuark, DraggedKnobFollowsTheCursorWithinTheTrack) {
     input::releaseAll();
 }
 
+// On a range that does not start at 0 the value a moved knob stands for is its share of the free length of the
+// track times the range, plus the minimum. A slider 200 by 20 (free length 180) starts in the middle of its range;
+// a drag of the knob leaves it at 54 to 74 (share 0.3), a short click on the track at 140 to 160 (share 7 / 9).
+TEST(SliderQuark, DragAndClickSetTheValueOnRangesNotStartingAtZero) {
+    struct Case {
+        double min, max;
+    };
+    const Case cases[] = {{0.0, 1.0}, {20.0, 120.0}, {-100.0, 100.0}, {-300.0, -100.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "range " << c.min << " to " << c.max);
+        const double middle = (c.min + c.max) / 2.0;
+        auto valueAt = [&](float knobMin) { return c.min + (c.max - c.min) * (knobMin / 180.0); };
+
+        // Drag: press on the knob (90 to 110), then steps smaller than half the knob, then release.
+        input::releaseAll();
+        SliderQuark s(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), c.min, c.max, middle, true);
+        input::moveTo(100.0f, 10.0f);
+        input::leftDown();
+        s.update();
+        ASSERT_TRUE(s.knob.leftDown);
+        input::endFrame();
+        for (float x : {91.0f, 82.0f, 73.0f, 64.0f}) {
+            input::moveTo(x, 10.0f);
+            s.update();
+            input::endFrame();
+        }
+        input::leftUp();
+        s.update();
+        input::endFrame();
+        s.update();
+        EXPECT_FLOAT_EQ(s.knob.minCorner.x, 54.0f) << "dragged";
+        EXPECT_FLOAT_EQ(s.knob.maxCorner.x, 74.0f) << "dragged";
+        EXPECT_NEAR(s.value, valueAt(54.0f), 1e-5 * (c.max - c.min)) << "dragged";
+
+        // Short click on the track, off the knob: the knob jumps under the cursor on release.
+        input::releaseAll();
+        SliderQuark t(vec3(0.0f), vec3(200.0f, 20.0f, 0.0f), c.min, c.max, middle, true);
+        input::moveTo(150.0f, 10.0f);
+        input::leftDown();
+        t.update();
+        input::endFrame();
+        input::leftUp();
+        t.update();   // the jump
+        input::endFrame();
+        t.update();   // the value follows at the next update
+        EXPECT_FLOAT_EQ(t.knob.minCorner.x, 140.0f) << "clicked";
+        EXPECT_NEAR(t.value, valueAt(140.0f), 1e-5 * (c.max - c.min)) << "clicked";
+    }
+    input::releaseAll();
+}
+
 TEST(SliderQuark, ShortClickOnTheTrackJumpsTheKnobOnRelease) {
     input::releaseAll();
     SliderQuark s = horizontalSlider(50.0);
