@@ -375,7 +375,8 @@ TEST_F(DrawTest, GlErrorsPrintTheirNameFileAndLine) {
 // A program from a shader file with a stage that does not compile draws nothing: not with the undefined colour of a
 // program linked without a fragment stage, and not with the program that was in use before it (GL keeps that one
 // when it refuses to make an unlinked program current). Each case first draws the left half with a good program,
-// then the whole target with the failed one.
+// then the whole target with the failed one, through the mesh draw and through the instanced draw that particle
+// sprites use (two instances of the quad, each of which would show).
 TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
     const std::string vertex =
         "#shader vertex\n#version 330 core\nlayout(location = 0) in vec4 p;\nvoid main() { gl_Position = p; }\n";
@@ -384,6 +385,11 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
         {"a fragment section with a syntax error",
          vertex + "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n"},
         {"no fragment section", vertex},
+    };
+    struct Call { const char* what; void (*call)(vec4 colour); };
+    const Call calls[] = {
+        {"draw", [](vec4 colour) { draw(0, colour, 0.0f, 0); }},
+        {"drawInstanced", [](vec4 colour) { drawInstanced({mat4(1.0f), mat4(1.0f)}, 0, colour, 0.0f, 6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -398,24 +404,29 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_FALSE);
 
-        target.bind();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // Translucent and blended, so that drawing it a second time would show.
-        currentShader = standardShader;
-        drawRect(0, 0, 32, 64, 0, vec4(0, 1, 0, 0.5f));
-        const Pixels before = target.read();
-        ASSERT_FALSE(before.atTop(8, 32) == clear) << "the good draw";
-        ASSERT_EQ(before.atTop(40, 32), clear);
-        currentShader = program;
-        drawRect(0, 0, 64, 64, 0, vec4(1, 0, 0, 1));
-        const Pixels after = target.read();
-        EXPECT_EQ(after.atTop(40, 32), clear) << "the failed program's draw leaves the target as it was";
-        EXPECT_EQ(after.atTop(8, 32), before.atTop(8, 32)) << "and does not draw with the program before it";
-        EXPECT_TRUE(after.rgba == before.rgba);
-        testing::internal::CaptureStdout();
-        checkGlErrors(__FILE__, __LINE__);   // the failed stage's 0 attached, the refused program
-        testing::internal::GetCapturedStdout();
+        for (const Call& call : calls) {
+            SCOPED_TRACE(call.what);
+            target.bind();
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            // Translucent and blended, so that drawing it a second time would show.
+            currentShader = standardShader;
+            drawRect(0, 0, 32, 64, 0, vec4(0, 1, 0, 0.5f));
+            const Pixels before = target.read();
+            ASSERT_FALSE(before.atTop(8, 32) == clear) << "the good draw";
+            ASSERT_EQ(before.atTop(40, 32), clear);
+            currentShader = program;
+            target.bind();
+            modelMatrix = rectTransform(0, 0, 64, 64, vec3(0.0f), mat4(1.0f));
+            call.call(vec4(1, 0, 0, 1));
+            const Pixels after = target.read();
+            EXPECT_EQ(after.atTop(40, 32), clear) << "the failed program's draw leaves the target as it was";
+            EXPECT_EQ(after.atTop(8, 32), before.atTop(8, 32)) << "and does not draw with the program before it";
+            EXPECT_TRUE(after.rgba == before.rgba);
+            testing::internal::CaptureStdout();
+            checkGlErrors(__FILE__, __LINE__);   // the failed stage's 0 attached, the refused program
+            testing::internal::GetCapturedStdout();
+        }
     }
 }
 
