@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "envelope.h"
 #include "gltest.h"
@@ -375,7 +377,8 @@ TEST_F(DrawTest, GlErrorsPrintTheirNameFileAndLine) {
 // A program from a shader file with a stage that does not compile draws nothing: not with the undefined colour of a
 // program linked without a fragment stage, and not with the program that was in use before it (GL keeps that one
 // when it refuses to make an unlinked program current). Each case first draws the left half with a good program,
-// then the whole target with the failed one.
+// then the whole target with the failed one, through the mesh draw and through the instanced draw that particle
+// sprites use (two instances of the quad, each of which would show).
 TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
     const std::string vertex =
         "#shader vertex\n#version 330 core\nlayout(location = 0) in vec4 p;\nvoid main() { gl_Position = p; }\n";
@@ -384,6 +387,11 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
         {"a fragment section with a syntax error",
          vertex + "#shader fragment\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n"},
         {"no fragment section", vertex},
+    };
+    struct Call { const char* what; void (*call)(vec4 colour); };
+    const Call calls[] = {
+        {"draw", [](vec4 colour) { draw(0, colour, 0.0f, 0); }},
+        {"drawInstanced", [](vec4 colour) { drawInstanced({mat4(1.0f), mat4(1.0f)}, 0, colour, 0.0f, 6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -398,24 +406,29 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_FALSE);
 
-        target.bind();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // Translucent and blended, so that drawing it a second time would show.
-        currentShader = standardShader;
-        drawRect(0, 0, 32, 64, 0, vec4(0, 1, 0, 0.5f));
-        const Pixels before = target.read();
-        ASSERT_FALSE(before.atTop(8, 32) == clear) << "the good draw";
-        ASSERT_EQ(before.atTop(40, 32), clear);
-        currentShader = program;
-        drawRect(0, 0, 64, 64, 0, vec4(1, 0, 0, 1));
-        const Pixels after = target.read();
-        EXPECT_EQ(after.atTop(40, 32), clear) << "the failed program's draw leaves the target as it was";
-        EXPECT_EQ(after.atTop(8, 32), before.atTop(8, 32)) << "and does not draw with the program before it";
-        EXPECT_TRUE(after.rgba == before.rgba);
-        testing::internal::CaptureStdout();
-        checkGlErrors(__FILE__, __LINE__);   // the failed stage's 0 attached, the refused program
-        testing::internal::GetCapturedStdout();
+        for (const Call& call : calls) {
+            SCOPED_TRACE(call.what);
+            target.bind();
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            // Translucent and blended, so that drawing it a second time would show.
+            currentShader = standardShader;
+            drawRect(0, 0, 32, 64, 0, vec4(0, 1, 0, 0.5f));
+            const Pixels before = target.read();
+            ASSERT_FALSE(before.atTop(8, 32) == clear) << "the good draw";
+            ASSERT_EQ(before.atTop(40, 32), clear);
+            currentShader = program;
+            target.bind();
+            modelMatrix = rectTransform(0, 0, 64, 64, vec3(0.0f), mat4(1.0f));
+            call.call(vec4(1, 0, 0, 1));
+            const Pixels after = target.read();
+            EXPECT_EQ(after.atTop(40, 32), clear) << "the failed program's draw leaves the target as it was";
+            EXPECT_EQ(after.atTop(8, 32), before.atTop(8, 32)) << "and does not draw with the program before it";
+            EXPECT_TRUE(after.rgba == before.rgba);
+            testing::internal::CaptureStdout();
+            checkGlErrors(__FILE__, __LINE__);   // the failed stage's 0 attached, the refused program
+            testing::internal::GetCapturedStdout();
+        }
     }
 }
 
@@ -751,6 +764,183 @@ TEST_F(DrawTest, ClosingTheWindowEndsTheLoopCondition) {
     EXPECT_FALSE(windowIsOpen());
     glfwSetWindowShouldClose(window, GLFW_FALSE);
     EXPECT_TRUE(windowIsOpen());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A window that is not square
+
+// One body, drawn in the frame's draw the way the explorer draws a plain body: the layer program on a quad 0.476 as
+// high as wide, cut from the "planet" disc, turned to the camera in the world; or the same disc as an interface
+// element placed in window pixels.
+struct BodyScene : Envelope {
+    bool inUi = false;
+    mat4 model{1.0f};
+    GLuint disc = 0;
+    void update() override {}
+    void lateUpdate() override {}
+    void draw() override {
+        currentShader = loadShader("res/shaders/planet.shader");
+        textureUniforms["planet"] = disc;
+        ui = inUi;
+        billboard = !inUi;
+        modelMatrix = model;
+        ::draw(0, vec4(1.0f), 0.0f, 0);
+    }
+};
+
+// A body of the explorer's quad shape: its disc is `diameter` across, in world units or in pixels.
+mat4 bodyModel(vec3 centre, float diameter) {
+    return transform(centre, vec3(diameter, 0.476f * diameter, 1.0f), vec3(0.0f), mat4(1.0f));
+}
+
+// The window is resized through GLFW to 1000 by 500, so that its size reaches the engine as a user's resize does,
+// through the framebuffer-size callback; it is put back to 800 by 800 after each test. The camera is at its start
+// pose: at (0, 0, 1) looking down -z.
+struct WideWindowTest : testing::Test {
+    static constexpr int width = 1000, height = 500;
+    static constexpr Pixel frameClear{0, 0, 3, 255};   // the frame's clear colour (0, 0, 0.01)
+    static void SetUpTestSuite() { lumetra::test::startEngine(); }
+    void SetUp() override {
+        camera = Camera(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), -90.0f, 0.0f);
+        postProcessing = false;
+        currentEnvelope = nullptr;
+        resetDrawState();
+        scene.disc = loadTexture("res/textures/Vector Testing/Ball.png", GL_LINEAR, GL_REPEAT);
+        ASSERT_TRUE(resizeWindow(width, height)) << "the window is still " << screenWidth << " by " << screenHeight;
+    }
+    void TearDown() override {
+        currentEnvelope = nullptr;
+        resetDrawState();
+        camera = savedCamera;
+        EXPECT_TRUE(resizeWindow(800, 800)) << "the window was not put back";
+    }
+    // Asks for the window size and handles events until the framebuffer-size callback has given it to the engine,
+    // then runs empty frames until the window's buffer has it too (the driver may take the new size only at a
+    // frame's end): its far corner shows the frame's clear colour. At most two minutes.
+    static bool resizeWindow(int w, int h) {
+        glfwSetWindowSize(window, w, h);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (screenWidth != w || screenHeight != h) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            glfwWaitEventsTimeout(0.05);
+        }
+        while (!(emptyFrame().atTop(w - 1, 0) == frameClear)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        return true;
+    }
+    static Pixels emptyFrame() {
+        currentEnvelope = nullptr;
+        return frame();
+    }
+    // One frame of the loop with the current scene, read back before the swap.
+    static Pixels frame() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        beginFrame();
+        renderFrame();
+        Pixels p = lumetra::test::readWindow();
+        testing::internal::CaptureStdout();   // the frame may end a second with its "FPS: " line
+        endFrame();
+        testing::internal::GetCapturedStdout();
+        currentEnvelope = nullptr;
+        return p;
+    }
+    Pixels drawFrame() {
+        currentEnvelope = &scene;
+        return frame();
+    }
+    // Sets the draw state as the scene's draw does, for projecting points outside a frame.
+    void applySceneState() {
+        resetDrawState();
+        ui = scene.inUi;
+        billboard = !scene.inUi;
+        modelMatrix = scene.model;
+    }
+    Camera savedCamera = camera;   // put back after the test
+    BodyScene scene;
+};
+
+// The lit disc in a read-back: pixels more than half as bright as its rim (the clear colour is nearly black).
+Ink discOf(const Pixels& p) {
+    Ink ink;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.atTop(x, y).r < 90) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+// Where a clip-space position lands, in window pixels from the top left.
+vec2 windowPixel(vec4 clip) {
+    const vec2 ndc = vec2(clip) / clip.w;
+    return vec2((ndc.x + 1.0f) / 2.0f * WideWindowTest::width, (1.0f - ndc.y) / 2.0f * WideWindowTest::height);
+}
+
+// A world body 2 units in front of the eye, off the view's centre, and an interface disc away from the window's
+// centre: with the width and height of the window mixed up either would come out stretched and moved.
+struct WideCase {
+    const char* what;
+    bool inUi;
+    vec3 centre;
+    float diameter;        // world units or pixels
+    float pixelDiameter;   // how many pixels across the window shows it
+};
+std::vector<WideCase> wideCases() {
+    // Half the window's height shows 1 / f world units per unit of depth, f = 1 / tan(fov / 2), whatever the width:
+    // a disc d across at depth 2 is f * d / 2 half heights tall.
+    const float f = 1.0f / std::tan(glm::radians(camera.fov) / 2.0f);
+    return {
+        {"perspective", false, vec3(0.6f, -0.3f, -1.0f), 1.2f, f * 1.2f / 2.0f * WideWindowTest::height / 2.0f},
+        {"interface", true, vec3(300.0f, 200.0f, 0.0f), 160.0f, 160.0f},
+    };
+}
+
+TEST_F(WideWindowTest, ABodyInAWideWindowIsDrawnRound) {
+    for (const WideCase& c : wideCases()) {
+        SCOPED_TRACE(c.what);
+        scene.inUi = c.inUi;
+        scene.model = bodyModel(c.centre, c.diameter);
+        const Pixels p = drawFrame();
+        ASSERT_EQ(p.width, width);
+        ASSERT_EQ(p.height, height);
+        screenshot(std::string("wide_window_") + c.what, p);
+        const Ink disc = discOf(p);
+        ASSERT_GT(disc.count, 100) << "the body is in view";
+        const int across = disc.maxX - disc.minX + 1, tall = disc.maxY - disc.minY + 1;
+        EXPECT_NEAR(across, tall, 1) << "as wide as it is high";
+        EXPECT_NEAR(tall, c.pixelDiameter, 1.5f) << "and of the size its projection gives";
+        EXPECT_GT(disc.minX, 0) << "not cut at the window's edge";
+        EXPECT_LT(disc.maxX, width - 1);
+    }
+}
+
+TEST_F(WideWindowTest, ProjectPointInAWideWindowLandsWhereTheBodyIsDrawn) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    for (const WideCase& c : wideCases()) {
+        SCOPED_TRACE(c.what);
+        scene.inUi = c.inUi;
+        scene.model = bodyModel(c.centre, c.diameter);
+        applySceneState();
+        const vec4 got = projectPoint(vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        const mat4 P = c.inUi ? glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f)
+                              : glm::perspective(glm::radians(camera.fov), aspect, nearPlane, farPlane);
+        const vec4 want = P * camera.viewMatrix() * vec4(c.centre, 1.0f);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "component " << i;
+        const vec2 pixel = windowPixel(got);
+        if (c.inUi) {
+            EXPECT_NEAR(glm::distance(pixel, vec2(c.centre)), 0.0f, 1e-3f) << "the element's own pixel";
+        }
+
+        const Ink disc = discOf(drawFrame());
+        ASSERT_GT(disc.count, 100) << "the body is in view";
+        const vec2 drawn(float(disc.minX + disc.maxX + 1) / 2.0f, float(disc.minY + disc.maxY + 1) / 2.0f);
+        EXPECT_NEAR(drawn.x, pixel.x, 1.0f) << "the drawn disc is centred where the point projects";
+        EXPECT_NEAR(drawn.y, pixel.y, 1.0f);
+    }
 }
 
 }  // namespace

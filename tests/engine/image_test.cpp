@@ -50,7 +50,7 @@ vec4 expected(int x, int y, int channels) {
     return vec4(sample(x, y, 0), sample(x, y, 1), sample(x, y, 2), channels == 4 ? 200 + x : 255) / 255.0f;
 }
 
-// A 4 by 4 image whose entry i holds (i, 0, 0, 1), so that entries name where they came from.
+// A w by h image (4 by 4 unless told) whose entry i holds (i, 0, 0, 1), so that entries name where they came from.
 Image numbered(int w = 4, int h = 4) {
     std::vector<vec4> pixels;
     for (int i = 0; i < w * h; ++i) pixels.push_back(vec4(static_cast<float>(i), 0.0f, 0.0f, 1.0f));
@@ -203,6 +203,51 @@ TEST(ImageRegions, RegionsAreClippedToTheImage) {
             EXPECT_EQ(entries(*image), c.kept);
             if (c.kept.empty()) EXPECT_EQ(image->texture, 0u);
             else EXPECT_EQ(textureSize(image->texture, GL_TEXTURE_2D), ivec2(c.width, c.height));
+        }
+    }
+}
+
+// Regions of a wide (6 by 3) and a tall (3 by 6) image: the columns are clipped by the width and the rows by the
+// height, also where a region reaches past the right or the bottom edge.
+//   wide:  0  1  2  3  4  5      tall:  0  1  2
+//          6  7  8  9 10 11             3  4  5
+//         12 13 14 15 16 17             6  7  8
+//                                       9 10 11
+//                                      12 13 14
+//                                      15 16 17
+TEST(ImageRegions, RegionsOfImagesThatAreNotSquareAreClippedByTheirOwnWidthAndHeight) {
+    struct Case {
+        const char* what;
+        int imageWidth, imageHeight;
+        int x, y, w, h;
+        int width, height;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"wide, inside", 6, 3, 1, 0, 4, 2, 4, 2, {1, 2, 3, 4, 7, 8, 9, 10}},
+        {"wide, past the right edge", 6, 3, 3, 1, 5, 2, 3, 2, {9, 10, 11, 15, 16, 17}},
+        {"wide, past the bottom edge", 6, 3, 0, 1, 2, 5, 2, 2, {6, 7, 12, 13}},
+        {"wide, past the right and the bottom", 6, 3, 4, 2, 9, 9, 2, 1, {16, 17}},
+        {"wide, all of it and more", 6, 3, -1, -1, 8, 5, 6, 3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {"tall, inside", 3, 6, 1, 2, 2, 3, 2, 3, {7, 8, 10, 11, 13, 14}},
+        {"tall, past the right edge", 3, 6, 1, 1, 5, 2, 2, 2, {4, 5, 7, 8}},
+        {"tall, past the bottom edge", 3, 6, 0, 3, 2, 7, 2, 3, {9, 10, 12, 13, 15, 16}},
+        {"tall, past the right and the bottom", 3, 6, 2, 4, 4, 4, 1, 2, {14, 17}},
+        {"tall, all of it and more", 3, 6, -1, -1, 5, 8, 3, 6,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image source = numbered(c.imageWidth, c.imageHeight);
+        const Image part = source.subImage(c.x, c.y, c.w, c.h);
+        Image cropped = numbered(c.imageWidth, c.imageHeight);
+        cropped.crop(c.x, c.y, c.w, c.h);
+        for (const Image* image : std::vector<const Image*>{&part, &cropped}) {
+            EXPECT_EQ(image->width, c.width);
+            EXPECT_EQ(image->height, c.height);
+            EXPECT_EQ(entries(*image), c.kept);
+            EXPECT_EQ(textureSize(image->texture, GL_TEXTURE_2D), ivec2(c.width, c.height));
         }
     }
 }
