@@ -749,6 +749,82 @@ void placeBodyAt(const SpaceObject& body, float distance, float x, float y) {
     camera.position = vec3(body.position * 1e-5) - towards * distance;
 }
 
+struct FlyInCase {
+    const char* what;
+    bool easyView;
+    float distance;   // from the free camera to Earth's centre when the click comes
+    vec2 at;          // where Earth's centre shows, and the click lands
+};
+
+void PrintTo(const FlyInCase& c, std::ostream* os) { *os << c.what; }
+
+class FlyInTest : public ExplorerTest, public ::testing::WithParamInterface<FlyInCase> {};
+
+// A click on Earth in free flight: the eye leaves from where the free camera stood and flies the straight way to the
+// orbit's eye (the orbit distance back from the centre along the unchanged view), every frame nearer to it and to
+// the body, none taking it more than the quarter of the remaining way that the blend of a 60 Hz frame takes (0.233),
+// and the last frame landing it there. The wheel's floor of the orbit, far above the free camera's orbit distance of
+// 0.0001 (thirty times higher with Easy View), would throw it back at the first frame.
+TEST_P(FlyInTest, EyeFliesStraightFromWhereItStoodToTheOrbit) {
+    const FlyInCase& c = GetParam();
+    easyViewButton.pressed = c.easyView;
+    frames(70);   // the information slide, open at start, has closed: the orbit target is the body's centre
+    const int earth = indexOf("Earth");
+    const float freeDistance = camera.distance;   // as the scene keeps it in free flight
+    placeBodyAt(planets[earth], c.distance, c.at.x, c.at.y);
+    camera.distance = freeDistance;
+    moveCursor(c.at.x, c.at.y);   // the cursor comes to rest over the body before the click: no look input
+    frame();
+    const vec3 centre(planets[earth].position * 1e-5);
+    const vec3 end = centre - camera.front * (12756 * (c.easyView ? 0.001f : 0.00001f));
+    const vec3 start = camera.eye();
+    const vec3 way = glm::normalize(end - start);
+    // Single-precision positions near x = 1496 step by 0.00012.
+    const float slack = 3e-4f + 1e-5f * glm::distance(start, end);
+
+    vec3 last = start;
+    auto follow = [&](int n, bool landed) {
+        const vec3 eye = camera.eye();
+        const float left = glm::distance(last, end);
+        SCOPED_TRACE(testing::Message() << "frame " << n << " from the click, " << left << " still to go");
+        EXPECT_LE(glm::distance(eye, last), (landed ? 1.0f : 0.25f) * left + slack) << "a jump";
+        EXPECT_LE(glm::distance(eye, end), left + slack) << "back from the orbit's eye";
+        EXPECT_LE(glm::distance(eye, centre), glm::distance(last, centre) + slack) << "back from the body";
+        EXPECT_LT(glm::length(glm::cross(eye - start, way)), slack) << "off the straight way";
+        if (landed) {
+            EXPECT_LT(glm::distance(eye, end), slack) << "landed beside the orbit's eye";
+        }
+        last = eye;
+    };
+    click(c.at.x, c.at.y);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    ASSERT_TRUE(arriving);
+    follow(0, false);
+    int n = 1;
+    for (; arriving && n < 600; ++n) {
+        frame();
+        follow(n, !arriving);
+        if (HasFailure()) return;   // the first frame that goes wrong tells the fault
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
+    frame();
+    follow(n, true);   // orbiting: the eye stays where the flight left it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromFreeFlight, FlyInTest,
+    ::testing::Values(FlyInCase{"from the start view", false, 0.13f, {400, 400}},
+                      FlyInCase{"off the centre", false, 0.6f, {250, 300}},
+                      FlyInCase{"Easy View, just beyond the orbit", true, 14, {400, 400}},
+                      FlyInCase{"Easy View, off the centre", true, 40, {560, 480}}),
+    [](const ::testing::TestParamInfo<FlyInCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 // The controls are drawn after every body and glow: where the slider and the buttons lie over Earth's disc, or over
 // the glow of the far sun (a dot of about 2 pixels), the window shows them as they look over empty space.
 TEST_F(ExplorerTest, ControlsAreDrawnOverTheBodiesAndGlows) {
