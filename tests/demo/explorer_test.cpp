@@ -638,6 +638,83 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A window that is not square: the framebuffer-size callback reports it, and the real window, 800 by 800, holds all of
+// its pixels (the viewport takes its lower left part, which the read-back takes too).
+struct WindowShape {
+    int width, height;
+};
+
+void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << " by " << s.height; }
+
+class NonSquareWindowTest : public ExplorerTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        resizeFramebuffer(800, 800);
+    }
+    void TearDown() override {
+        resizeFramebuffer(800, 800);
+        ExplorerTest::TearDown();
+    }
+};
+
+// Orbiting Jupiter two diameters out with a 90 degree view, its disc shows round at the window's centre, a quarter
+// of the window's height across, however wide the window; a click a few pixels inside its edge, left, right, above or
+// below, keeps it picked, and one a few pixels outside drops it.
+TEST_P(NonSquareWindowTest, OrbitedDiscIsRoundAndPickedWhereItIsDrawn) {
+    const int W = GetParam().width, H = GetParam().height;
+    frames(70);   // the information slide, open at start, has closed: the orbit target is the body's centre
+    resizeFramebuffer(W, H);
+    const int jupiter = indexOf("jupiter");
+    const float distance = static_cast<float>(2 * planets[jupiter].diameter * 1e-5);
+    orbit(jupiter, distance);
+    camera.fov = 90;
+    frame();
+    ASSERT_EQ(screenWidth, W);
+    ASSERT_EQ(screenHeight, H);
+    const std::vector<unsigned char> image = readNextFrame();
+    screenshot("non-square-" + std::to_string(W) + "x" + std::to_string(H));
+    auto lit = [&](int x, int y) { return brightness(pixelAt(image, x, y)) > 0.5f; };
+    const int row = H / 2, column = W / 2;
+    ASSERT_TRUE(lit(column, row)) << "nothing drawn at the window's centre";
+    int left = column, right = column, top = row, bottom = row;
+    while (left > 0 && lit(left - 1, row)) --left;
+    while (right < W - 1 && lit(right + 1, row)) ++right;
+    while (top > 0 && lit(column, top - 1)) --top;
+    while (bottom < H - 1 && lit(column, bottom + 1)) ++bottom;
+    const int width = right - left + 1, height = bottom - top + 1;
+    EXPECT_NEAR(width, height, 2) << "a round disc: " << width << " wide, " << height << " high";
+    EXPECT_NEAR(height, H / 4.0f, 3) << "half a diameter at two diameters: a quarter of the view's half height";
+    EXPECT_NEAR((left + right + 1) / 2.0f, W / 2.0f, 1.5f) << "across";
+    EXPECT_NEAR((top + bottom + 1) / 2.0f, H / 2.0f, 1.5f) << "down";
+
+    struct Probe { const char* what; vec2 at; bool hit; };
+    const float rowY = row + 0.5f, columnX = column + 0.5f;   // pixel centres
+    const Probe probes[] = {
+        {"inside the left edge", {left + 3.5f, rowY}, true},
+        {"outside the left edge", {left - 3.5f, rowY}, false},
+        {"inside the right edge", {right - 2.5f, rowY}, true},
+        {"outside the right edge", {right + 4.5f, rowY}, false},
+        {"inside the top edge", {columnX, top + 3.5f}, true},
+        {"outside the top edge", {columnX, top - 3.5f}, false},
+        {"inside the bottom edge", {columnX, bottom - 2.5f}, true},
+        {"outside the bottom edge", {columnX, bottom + 4.5f}, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.what << " at " << p.at.x << ", " << p.at.y);
+        click(p.at.x, p.at.y);
+        EXPECT_EQ(selectedPlanet, p.hit ? jupiter : -1);
+        orbit(jupiter, distance);   // picked again after a miss
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndTall, NonSquareWindowTest,
+                         ::testing::Values(WindowShape{800, 400}, WindowShape{400, 800}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) {
+                             return std::to_string(info.param.width) + "By" + std::to_string(info.param.height);
+                         });
+
 // Left click on Earth at the start: arriving, then orbiting; a click on empty space: free flight again.
 TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {
     frames(70);
