@@ -312,13 +312,15 @@ void Title::update() {
     camera.speed = (easyViewButton.pressed ? 100.0f : 1.0f) * m;
 
     // 7. Wheel and mouse look. Orbiting, the wheel stops where the eye would reach the body: the sideways shift of the
-    // target for the information panel only takes the eye farther, since it is at right angles to the view. During
-    // the fly-in neither that floor nor the camera's own of 0.1 holds: the flight starts at the free camera's eye,
-    // with its orbit distance far below them, and blends the distance to the orbit's itself; a floor would throw the
-    // eye back from where it stood at the first frame.
+    // target for the information panel only takes the eye farther, since it is at right angles to the view. The
+    // fly-in starts at the free camera's eye, whose orbit distance lies far below the camera's floor of 0.1: raising
+    // it to that floor would throw the eye back from where it stood at the first frame, so there the wheel may only
+    // take the distance farther, and the fly-in blends it to the orbit's.
     const float wheel = static_cast<float>(smoothScroll.y);
-    if (selected() && arriving) camera.distance -= deltaTime * wheel;
-    else camera.scroll(wheel);
+    const float heldDistance = camera.distance;
+    camera.scroll(wheel);
+    if (selected() && arriving && heldDistance < 0.1f)
+        camera.distance = std::max(heldDistance, heldDistance - deltaTime * wheel);
     if (selected() && !arriving) camera.distance = std::max(camera.distance, orbitFloor(planets[selectedPlanet]));
     if (isCursorCaptured() || selected()) camera.mouseLook(lookOffset.x, lookOffset.y, true);
 

@@ -889,6 +889,29 @@ TEST_P(FlyInTest, EyeFliesStraightFromWhereItStoodToTheOrbit) {
     follow(n, true);   // orbiting: the eye stays where the flight left it
 }
 
+// The wheel turned hard toward the body during the fly-in: the orbit distance, far below the camera's floor of 0.1
+// when the flight starts, is never taken below where it stood (below zero the eye would stand ahead of the orbit
+// target, inside the body), and the flight still lands at the orbit.
+TEST_F(ExplorerTest, WheelDuringTheFlyInNeverTakesTheDistanceBelowWhereItStarted) {
+    frames(70);
+    const int earth = indexOf("Earth");
+    const float freeDistance = camera.distance;
+    placeBodyAt(planets[earth], 0.13f, 400, 400);
+    camera.distance = freeDistance;
+    moveCursor(400, 400);
+    frame();
+    click(400, 400);
+    ASSERT_TRUE(arriving);
+    scrollWheel(5000);
+    int n = 0;
+    for (; arriving && n < 600; ++n) {
+        frame();
+        EXPECT_GE(camera.distance, freeDistance) << "frame " << n;
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FromFreeFlight, FlyInTest,
     ::testing::Values(FlyInCase{"from the start view", false, 0.13f, {400, 400}},
