@@ -312,8 +312,15 @@ void Title::update() {
     camera.speed = (easyViewButton.pressed ? 100.0f : 1.0f) * m;
 
     // 7. Wheel and mouse look. Orbiting, the wheel stops where the eye would reach the body: the sideways shift of the
-    // target for the information panel only takes the eye farther, since it is at right angles to the view.
-    camera.scroll(static_cast<float>(smoothScroll.y));
+    // target for the information panel only takes the eye farther, since it is at right angles to the view. The
+    // fly-in starts at the free camera's eye, whose orbit distance lies far below the camera's floor of 0.1: raising
+    // it to that floor would throw the eye back from where it stood at the first frame, so there the wheel may only
+    // take the distance farther, and the fly-in blends it to the orbit's.
+    const float wheel = static_cast<float>(smoothScroll.y);
+    const float heldDistance = camera.distance;
+    camera.scroll(wheel);
+    if (selected() && arriving && heldDistance < 0.1f)
+        camera.distance = std::max(heldDistance, heldDistance - deltaTime * wheel);
     if (selected() && !arriving) camera.distance = std::max(camera.distance, orbitFloor(planets[selectedPlanet]));
     if (isCursorCaptured() || selected()) camera.mouseLook(lookOffset.x, lookOffset.y, true);
 
@@ -340,6 +347,9 @@ void Title::update() {
             if (glm::distance(camera.position, target(camera.distance)) < 0.01f) {
                 arriving = false;
                 camera.distance = static_cast<float>(P.diameter * f);
+                // The eye lands at the orbit's now: with the distance set and the position left up to 0.01 short,
+                // it would stand back by that much for this frame.
+                camera.position = target(camera.distance);
                 camera.fov = 90;
             }
         } else {

@@ -638,6 +638,83 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A window that is not square: the framebuffer-size callback reports it, and the real window, 800 by 800, holds all of
+// its pixels (the viewport takes its lower left part, which the read-back takes too).
+struct WindowShape {
+    int width, height;
+};
+
+void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << " by " << s.height; }
+
+class NonSquareWindowTest : public ExplorerTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        ExplorerTest::SetUp();
+        resizeFramebuffer(800, 800);
+    }
+    void TearDown() override {
+        resizeFramebuffer(800, 800);
+        ExplorerTest::TearDown();
+    }
+};
+
+// Orbiting Jupiter two diameters out with a 90 degree view, its disc shows round at the window's centre, a quarter
+// of the window's height across, however wide the window; a click a few pixels inside its edge, left, right, above or
+// below, keeps it picked, and one a few pixels outside drops it.
+TEST_P(NonSquareWindowTest, OrbitedDiscIsRoundAndPickedWhereItIsDrawn) {
+    const int W = GetParam().width, H = GetParam().height;
+    frames(70);   // the information slide, open at start, has closed: the orbit target is the body's centre
+    resizeFramebuffer(W, H);
+    const int jupiter = indexOf("jupiter");
+    const float distance = static_cast<float>(2 * planets[jupiter].diameter * 1e-5);
+    orbit(jupiter, distance);
+    camera.fov = 90;
+    frame();
+    ASSERT_EQ(screenWidth, W);
+    ASSERT_EQ(screenHeight, H);
+    const std::vector<unsigned char> image = readNextFrame();
+    screenshot("non-square-" + std::to_string(W) + "x" + std::to_string(H));
+    auto lit = [&](int x, int y) { return brightness(pixelAt(image, x, y)) > 0.5f; };
+    const int row = H / 2, column = W / 2;
+    ASSERT_TRUE(lit(column, row)) << "nothing drawn at the window's centre";
+    int left = column, right = column, top = row, bottom = row;
+    while (left > 0 && lit(left - 1, row)) --left;
+    while (right < W - 1 && lit(right + 1, row)) ++right;
+    while (top > 0 && lit(column, top - 1)) --top;
+    while (bottom < H - 1 && lit(column, bottom + 1)) ++bottom;
+    const int width = right - left + 1, height = bottom - top + 1;
+    EXPECT_NEAR(width, height, 2) << "a round disc: " << width << " wide, " << height << " high";
+    EXPECT_NEAR(height, H / 4.0f, 3) << "half a diameter at two diameters: a quarter of the view's half height";
+    EXPECT_NEAR((left + right + 1) / 2.0f, W / 2.0f, 1.5f) << "across";
+    EXPECT_NEAR((top + bottom + 1) / 2.0f, H / 2.0f, 1.5f) << "down";
+
+    struct Probe { const char* what; vec2 at; bool hit; };
+    const float rowY = row + 0.5f, columnX = column + 0.5f;   // pixel centres
+    const Probe probes[] = {
+        {"inside the left edge", {left + 3.5f, rowY}, true},
+        {"outside the left edge", {left - 3.5f, rowY}, false},
+        {"inside the right edge", {right - 2.5f, rowY}, true},
+        {"outside the right edge", {right + 4.5f, rowY}, false},
+        {"inside the top edge", {columnX, top + 3.5f}, true},
+        {"outside the top edge", {columnX, top - 3.5f}, false},
+        {"inside the bottom edge", {columnX, bottom - 2.5f}, true},
+        {"outside the bottom edge", {columnX, bottom + 4.5f}, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.what << " at " << p.at.x << ", " << p.at.y);
+        click(p.at.x, p.at.y);
+        EXPECT_EQ(selectedPlanet, p.hit ? jupiter : -1);
+        orbit(jupiter, distance);   // picked again after a miss
+        frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndTall, NonSquareWindowTest,
+                         ::testing::Values(WindowShape{800, 400}, WindowShape{400, 800}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) {
+                             return std::to_string(info.param.width) + "By" + std::to_string(info.param.height);
+                         });
+
 // Left click on Earth at the start: arriving, then orbiting; a click on empty space: free flight again.
 TEST_F(ExplorerTest, ClickOnEarthFliesToItAndClickOnSpaceReturnsToFreeFlight) {
     frames(70);
@@ -748,6 +825,105 @@ void placeBodyAt(const SpaceObject& body, float distance, float x, float y) {
     const vec3 towards = glm::normalize(vec3((x - 400) / f, (400 - y) / f, -1));
     camera.position = vec3(body.position * 1e-5) - towards * distance;
 }
+
+struct FlyInCase {
+    const char* what;
+    bool easyView;
+    float distance;   // from the free camera to Earth's centre when the click comes
+    vec2 at;          // where Earth's centre shows, and the click lands
+};
+
+void PrintTo(const FlyInCase& c, std::ostream* os) { *os << c.what; }
+
+class FlyInTest : public ExplorerTest, public ::testing::WithParamInterface<FlyInCase> {};
+
+// A click on Earth in free flight: the eye leaves from where the free camera stood and flies the straight way to the
+// orbit's eye (the orbit distance back from the centre along the unchanged view), every frame nearer to it and to
+// the body, none taking it more than the quarter of the remaining way that the blend of a 60 Hz frame takes (0.233),
+// and the last frame landing it there. The wheel's floor of the orbit, far above the free camera's orbit distance of
+// 0.0001 (thirty times higher with Easy View), would throw it back at the first frame.
+TEST_P(FlyInTest, EyeFliesStraightFromWhereItStoodToTheOrbit) {
+    const FlyInCase& c = GetParam();
+    easyViewButton.pressed = c.easyView;
+    frames(70);   // the information slide, open at start, has closed: the orbit target is the body's centre
+    const int earth = indexOf("Earth");
+    const float freeDistance = camera.distance;   // as the scene keeps it in free flight
+    placeBodyAt(planets[earth], c.distance, c.at.x, c.at.y);
+    camera.distance = freeDistance;
+    moveCursor(c.at.x, c.at.y);   // the cursor comes to rest over the body before the click: no look input
+    frame();
+    const vec3 centre(planets[earth].position * 1e-5);
+    const vec3 end = centre - camera.front * (12756 * (c.easyView ? 0.001f : 0.00001f));
+    const vec3 start = camera.eye();
+    const vec3 way = glm::normalize(end - start);
+    // Single-precision positions near x = 1496 step by 0.00012.
+    const float slack = 3e-4f + 1e-5f * glm::distance(start, end);
+
+    vec3 last = start;
+    auto follow = [&](int n, bool landed) {
+        const vec3 eye = camera.eye();
+        const float left = glm::distance(last, end);
+        SCOPED_TRACE(testing::Message() << "frame " << n << " from the click, " << left << " still to go");
+        EXPECT_LE(glm::distance(eye, last), (landed ? 1.0f : 0.25f) * left + slack) << "a jump";
+        EXPECT_LE(glm::distance(eye, end), left + slack) << "back from the orbit's eye";
+        EXPECT_LE(glm::distance(eye, centre), glm::distance(last, centre) + slack) << "back from the body";
+        EXPECT_LT(glm::length(glm::cross(eye - start, way)), slack) << "off the straight way";
+        if (landed) {
+            EXPECT_LT(glm::distance(eye, end), slack) << "landed beside the orbit's eye";
+        }
+        last = eye;
+    };
+    click(c.at.x, c.at.y);
+    ASSERT_NE(selectedPlanet, -1);
+    ASSERT_EQ(planets[selectedPlanet].name, "Earth");
+    ASSERT_TRUE(arriving);
+    follow(0, false);
+    int n = 1;
+    for (; arriving && n < 600; ++n) {
+        frame();
+        follow(n, !arriving);
+        if (HasFailure()) return;   // the first frame that goes wrong tells the fault
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
+    frame();
+    follow(n, true);   // orbiting: the eye stays where the flight left it
+}
+
+// The wheel turned hard toward the body during the fly-in: the orbit distance, far below the camera's floor of 0.1
+// when the flight starts, is never taken below where it stood (below zero the eye would stand ahead of the orbit
+// target, inside the body), and the flight still lands at the orbit.
+TEST_F(ExplorerTest, WheelDuringTheFlyInNeverTakesTheDistanceBelowWhereItStarted) {
+    frames(70);
+    const int earth = indexOf("Earth");
+    const float freeDistance = camera.distance;
+    placeBodyAt(planets[earth], 0.13f, 400, 400);
+    camera.distance = freeDistance;
+    moveCursor(400, 400);
+    frame();
+    click(400, 400);
+    ASSERT_TRUE(arriving);
+    scrollWheel(5000);
+    int n = 0;
+    for (; arriving && n < 600; ++n) {
+        frame();
+        EXPECT_GE(camera.distance, freeDistance) << "frame " << n;
+    }
+    ASSERT_FALSE(arriving) << "still arriving after " << n << " frames";
+    EXPECT_FLOAT_EQ(camera.distance, 12756 * 0.00001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromFreeFlight, FlyInTest,
+    ::testing::Values(FlyInCase{"from the start view", false, 0.13f, {400, 400}},
+                      FlyInCase{"off the centre", false, 0.6f, {250, 300}},
+                      FlyInCase{"Easy View, just beyond the orbit", true, 14, {400, 400}},
+                      FlyInCase{"Easy View, off the centre", true, 40, {560, 480}}),
+    [](const ::testing::TestParamInfo<FlyInCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 // The controls are drawn after every body and glow: where the slider and the buttons lie over Earth's disc, or over
 // the glow of the far sun (a dot of about 2 pixels), the window shows them as they look over empty space.
