@@ -592,7 +592,9 @@ struct WindowSizes {
 
 void PrintTo(const WindowSizes& c, std::ostream* os) { *os << c.what; }
 
-class WindowSizeTest : public ExplorerTest, public ::testing::WithParamInterface<WindowSizes> {
+// A test over a parameter that resizes the framebuffer: it starts and ends at 800 by 800, whatever the test left.
+template <typename Param>
+class ResizedWindowTest : public ExplorerTest, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override {
         ExplorerTest::SetUp();
@@ -603,6 +605,8 @@ protected:
         ExplorerTest::TearDown();
     }
 };
+
+class WindowSizeTest : public ResizedWindowTest<WindowSizes> {};
 
 TEST_P(WindowSizeTest, SpeedKeepsItsValueAndTheBodiesStayFinite) {
     const WindowSizes& c = GetParam();
@@ -646,17 +650,7 @@ struct WindowShape {
 
 void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.width << " by " << s.height; }
 
-class NonSquareWindowTest : public ExplorerTest, public ::testing::WithParamInterface<WindowShape> {
-protected:
-    void SetUp() override {
-        ExplorerTest::SetUp();
-        resizeFramebuffer(800, 800);
-    }
-    void TearDown() override {
-        resizeFramebuffer(800, 800);
-        ExplorerTest::TearDown();
-    }
-};
+class NonSquareWindowTest : public ResizedWindowTest<WindowShape> {};
 
 // Orbiting Jupiter two diameters out with a 90 degree view, its disc shows round at the window's centre, a quarter
 // of the window's height across, however wide the window; a click a few pixels inside its edge, left, right, above or

@@ -438,11 +438,12 @@ TEST_F(DrawTest, AProgramWithAStageThatFailedToCompileDrawsNothing) {
 struct Ink {
     int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;   // y from the top
 };
-Ink inkOf(const Pixels& p) {
+// The pixels of a read-back that `inked` takes (by default those at least half opaque), counted and boxed.
+Ink inkOf(const Pixels& p, bool (*inked)(const Pixel&) = [](const Pixel& q) { return q.a >= 128; }) {
     Ink ink;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            if (p.atTop(x, y).a < 128) continue;
+            if (!inked(p.atTop(x, y))) continue;
             ++ink.count;
             ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
             ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
@@ -862,16 +863,7 @@ struct WideWindowTest : testing::Test {
 
 // The lit disc in a read-back: pixels more than half as bright as its rim (the clear colour is nearly black).
 Ink discOf(const Pixels& p) {
-    Ink ink;
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            if (p.atTop(x, y).r < 90) continue;
-            ++ink.count;
-            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
-            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
-        }
-    }
-    return ink;
+    return inkOf(p, [](const Pixel& q) { return q.r >= 90; });
 }
 
 // Where a clip-space position lands, in window pixels from the top left.
