@@ -1,11 +1,13 @@
 // Whole-file binary reading and writing, used by the ".qrk" mesh files.
-// The size of a file is found by seeking to its end and back; only regular files are read. A file is written through
-// a temporary file beside it that takes its place once every byte is on disk, where that replacement is the same file
-// to everyone who looks at it; any other file is written where it is.
+// The size of a file is found by seeking to its end and back; only regular files are read. A file is written by
+// opening its path as the system allows, then through a temporary file beside what was opened that takes its place
+// once every byte is on disk, where that replacement is the same file to everyone who looks at it; where the system
+// refuses the replacement, the file is written where it is.
 #include "fileio.h"
 
 #include "logline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,38 +22,83 @@
 
 namespace {
 
-constexpr int maxLinkHops = 40;  // as the kernel allows in one path: more is taken for a loop
+// How a step of a write ended: done, refused by the system (the file is then written in place), or failed (the
+// write is reported and the file left as it was).
+enum class Step { Done, Refused, Failed };
 
-// Where a write to `path` lands: the path itself, or the end of the chain of links it starts, each link read
-// relative to its own folder. `exists` tells whether a file (of any kind) is there; `info` is its status then.
-// False, with errno set, when the chain cannot be followed: a loop, a folder that may not be entered, a component
-// that is no folder.
-bool resolveTarget(const char* path, std::string& target, bool& exists, struct stat& info) {
-    target = path;
-    for (int hop = 0; hop <= maxLinkHops; ++hop) {
-        if (::lstat(target.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                return false;
-            exists = false;  // nothing there yet (or its folder is missing, which creating it will report)
-            return true;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            exists = true;
-            return true;
-        }
-        std::string named(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        ssize_t size = 0;
-        while ((size = ::readlink(target.c_str(), named.data(), named.size())) >= 0 &&
-               static_cast<size_t>(size) == named.size())
-            named.resize(named.size() * 2);  // the link grew since it was measured: read it again, whole
-        if (size < 0)
-            return false;
-        named.resize(static_cast<size_t>(size));
-        const std::filesystem::path next(named);
-        target = next.is_absolute() ? next.string() : (std::filesystem::path(target).parent_path() / next).string();
+// The errors by which the system refuses a way of writing rather than running out of something: permission, a
+// read-only mount, an attribute this file system cannot hold, a mount point. Everything else (a full disk or quota
+// above all) is a failed write.
+Step afterError(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOTSUP:
+        case EBUSY:
+        case EXDEV:
+            return Step::Refused;
+        default:
+            return Step::Failed;
     }
-    errno = ELOOP;
+}
+
+// An open folder and a name in it.
+struct Place {
+    int folder = -1;
+    std::string name;
+};
+
+// Opens `path` for writing as the system allows, creating it when missing: the system follows the links with its
+// own protections and decides who may write. Nothing is truncated. `created` tells whether this open made the file.
+int openForWriting(const char* path, bool& created) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path, flags | O_EXCL, 0666);
+    created = fd >= 0;
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    // A name is there, a link perhaps: a link to nothing yet has its file made by the open.
+    struct stat seen;
+    const bool missing = ::stat(path, &seen) != 0 && errno == ENOENT;
+    fd = ::open(path, flags, 0666);
+    struct stat opened;
+    created = fd >= 0 && missing && ::fstat(fd, &opened) == 0 && opened.st_size == 0;
+    return fd;
+}
+
+// Where the open file `fd` is: its folder and name as the system recorded them at the open, checked to name that
+// same file still. False when it has no such place (a file deleted or moved since, no /proc).
+bool locate(int fd, const struct stat& info, Place& place) {
+    const std::string record = "/proc/self/fd/" + std::to_string(fd);
+    std::string where(256, '\0');
+    ssize_t size = 0;
+    while ((size = ::readlink(record.c_str(), where.data(), where.size())) >= 0 &&
+           static_cast<size_t>(size) == where.size())
+        where.resize(where.size() * 2);
+    if (size <= 0 || where[0] != '/')
+        return false;
+    where.resize(static_cast<size_t>(size));
+    const size_t slash = where.rfind('/');
+    const std::string folder = slash == 0 ? "/" : where.substr(0, slash);
+    place.name = where.substr(slash + 1);
+    place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (place.folder < 0)
+        return false;
+    struct stat there;
+    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+        return true;
+    ::close(place.folder);
+    place.folder = -1;
     return false;
+}
+
+// Removes the file that `place` names if it is still the file `info` describes.
+void removeIfSame(const Place& place, const struct stat& info) {
+    struct stat there;
+    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+        ::unlinkat(place.folder, place.name.c_str(), 0);
 }
 
 // Writes every byte to `fd`, through short writes and interrupted calls; the reason of the failure, or empty.
@@ -79,76 +126,116 @@ std::string writeAndClose(int fd, const char* data, int length, bool sync) {
     return reason;
 }
 
-// A new file of this process's own beside `target` (in its folder), made exclusively so that nothing already there,
-// a link least of all, is written through; -1 when the folder takes none. `mode` as for open().
-int openTemporaryBeside(const std::string& target, mode_t mode, std::string& name) {
-    static unsigned next = 0;  // temporary files made by this process so far
-    const std::filesystem::path at(target);
-    const std::filesystem::path folder = at.has_parent_path() ? at.parent_path() : std::filesystem::path(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (folder / (".lumetra-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".tmp")).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+// The names of the extended attributes of `fd`, or the error; a file system without them has none.
+int attributeNames(int fd, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno;
+        list.resize(static_cast<size_t>(size));
+        const ssize_t got = size > 0 ? ::flistxattr(fd, list.data(), list.size()) : 0;
+        if (got >= 0) {
+            list.resize(static_cast<size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)  // the list grew since it was measured: measure again
+            return errno;
     }
-    return -1;
+    for (size_t at = 0; at < list.size(); at += std::strlen(list.data() + at) + 1)
+        names.emplace_back(list.data() + at);
+    return 0;
 }
 
-// Gives the temporary file `to` what a reader sees of the file `from` besides its bytes: owner and group, mode,
-// and extended attributes (access lists among them). False when any of it cannot be given.
-bool takeOverIdentity(int from, const struct stat& info, int to) {
+// Gives the temporary file `to` what a reader sees of the file `from` besides its bytes: owner and group, extended
+// attributes (access lists among them) and no others, then the mode. 0, or the error of the step that failed.
+int takeOverIdentity(int from, const struct stat& info, int to) {
     struct stat made;
     if (::fstat(to, &made) != 0)
-        return false;
+        return errno;
     if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid) && ::fchown(to, info.st_uid, info.st_gid) != 0)
-        return false;
-    if (::fchmod(to, info.st_mode & 07777) != 0)  // after the owner: a change of owner clears the set-id bits
-        return false;
-    const ssize_t listed = ::flistxattr(from, nullptr, 0);
-    if (listed < 0)
-        return errno == ENOTSUP;  // a file system without extended attributes has none to keep
-    std::vector<char> names(static_cast<size_t>(listed));
-    const ssize_t size = listed > 0 ? ::flistxattr(from, names.data(), names.size()) : 0;
-    if (size < 0)
-        return false;
-    for (size_t at = 0; at < static_cast<size_t>(size); at += std::strlen(names.data() + at) + 1) {
-        const char* name = names.data() + at;
-        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
-        if (length < 0)
-            return false;
-        std::vector<char> value(static_cast<size_t>(length));
-        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
-        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0) != 0)
-            return false;
+        return errno;
+
+    // After the owner, whose change clears file capabilities. An attribute the new file got from its folder that
+    // the old one lacks (an inherited default access list) is taken away, so nobody reads it who could not before.
+    std::vector<std::string> kept, inherited;
+    if (const int error = attributeNames(from, kept))
+        return error;
+    if (const int error = attributeNames(to, inherited))
+        return error;
+    for (const std::string& name : inherited)
+        if (std::find(kept.begin(), kept.end(), name) == kept.end() && ::fremovexattr(to, name.c_str()) != 0 &&
+            errno != ENODATA)
+            return errno;
+    std::vector<char> value;
+    for (const std::string& name : kept) {
+        ssize_t got = -1;
+        do {
+            const ssize_t length = ::fgetxattr(from, name.c_str(), nullptr, 0);
+            if (length < 0)
+                return errno;
+            value.resize(static_cast<size_t>(length));
+            got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+        } while (got < 0 && errno == ERANGE);  // the value grew since it was measured
+        if (got < 0)
+            return errno;
+        if (::fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0) != 0)
+            return errno;
     }
-    return true;
+
+    // Last: a change of owner clears the set-id bits, and the mode sets the access list's mask to the old one's.
+    if (::fchmod(to, info.st_mode & 07777) != 0)
+        return errno;
+    return 0;
 }
 
-// Puts the bytes into a temporary file beside `target` and renames it over `target`. `from` is the open file being
-// replaced (-1 for a new one). 1 when done, 0 when the replacement would not be the same file to its readers (nothing
-// was changed, the caller writes in place), -1 on a failed write (reported in `reason`, the old file kept whole).
-int replaceWhole(const std::string& target, int from, const struct stat& info, const char* data, int length,
-                 std::string& reason) {
+// Puts the bytes into a temporary file beside the open file `from` (at `place`) and renames it over it. Refused
+// leaves everything as it was, for the caller to write in place; Failed (the reason in `reason`) leaves the old
+// file whole; neither leaves the temporary file behind.
+Step replaceWhole(const Place& place, int from, const struct stat& info, const char* data, int length,
+                  std::string& reason) {
+    static unsigned next = 0;  // temporary files made by this process so far
     std::string temporary;
-    const int fd = openTemporaryBeside(target, from >= 0 ? 0600 : 0666, temporary);
-    if (fd < 0)
-        return from >= 0 ? 0 : -1;  // a new file needs a folder that takes files; an existing one is written in place
-    if (from >= 0 && !takeOverIdentity(from, info, fd)) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return 0;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = ".lumetra-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".tmp";
+        fd = ::openat(place.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    reason = writeAndClose(fd, data, length, true);
-    if (reason.empty() && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return 1;
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    if (!reason.empty())
-        return -1;
-    if (from >= 0)
-        return 0;  // a file that cannot be renamed over (a mount point, a sticky folder) is written in place
-    reason = std::strerror(renameError);
-    return -1;
+    if (fd < 0) {
+        const int error = errno;
+        reason = std::strerror(error);
+        return afterError(error);
+    }
+    const auto giveUp = [&](Step step, int error) {
+        if (error != 0)
+            reason = std::strerror(error);
+        ::unlinkat(place.folder, temporary.c_str(), 0);
+        return step;
+    };
+    reason = writeAll(fd, data, length);
+    if (!reason.empty()) {
+        ::close(fd);
+        return giveUp(Step::Failed, 0);
+    }
+    if (const int error = takeOverIdentity(from, info, fd)) {
+        ::close(fd);
+        return giveUp(afterError(error), error);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return giveUp(Step::Failed, error);
+    }
+    if (::close(fd) != 0)
+        return giveUp(Step::Failed, errno);
+    if (::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0) {
+        const int error = errno;
+        return giveUp(afterError(error), error);
+    }
+    return Step::Done;
 }
 
 }  // namespace
@@ -173,50 +260,50 @@ std::vector<unsigned char> readBinaryFile(const char* path) {
 
 bool writeBinaryFile(const char* path, const char* data, int length) {
     logLine("FILE: ", path, " Size: ", length);
-    const auto notOpened = [path] {
+    bool created = false;
+    const int fd = openForWriting(path, created);
+    if (fd < 0) {
         logLine("ERROR! Couldn't load file \"", path, "\"!");
         return false;
-    };
-    const auto notWritten = [path](const std::string& reason) {
+    }
+    std::string reason;
+    struct stat info;
+    Place place;
+    bool located = false;
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+    } else if (!S_ISREG(info.st_mode)) {
+        // A device such as /dev/full, a pipe: written where it is.
+        reason = writeAndClose(fd, data, length, false);
+    } else {
+        // A regular file of one name is replaced whole, so a failed write leaves its old bytes. One with more names
+        // (hard links) is rewritten where it is, the only way all its readers see the new bytes; so is one whose
+        // replacement the system refuses (a folder that takes no new file, an owner or attributes the writer
+        // cannot give, a mount point).
+        located = locate(fd, info, place);
+        Step step = Step::Refused;
+        if (located && info.st_nlink == 1)
+            step = replaceWhole(place, fd, info, data, length, reason);
+        if (step == Step::Refused) {
+            reason.clear();
+            if (::ftruncate(fd, 0) != 0) {
+                reason = std::strerror(errno);
+                ::close(fd);
+            } else {
+                reason = writeAndClose(fd, data, length, true);
+            }
+        } else {
+            ::close(fd);
+        }
+        if (!reason.empty() && created && located)
+            removeIfSame(place, info);  // a new file that did not arrive whole leaves nothing behind
+    }
+    if (place.folder >= 0)
+        ::close(place.folder);
+    if (!reason.empty()) {
         logLine("ERROR! Couldn't write file \"", path, "\": ", reason);
         return false;
-    };
-    std::string target;
-    bool exists = false;
-    struct stat info;
-    if (!resolveTarget(path, target, exists, info))
-        return notOpened();
-
-    // A new file: made whole beside its name, so a failed write leaves nothing behind.
-    std::string reason;
-    if (!exists) {
-        if (replaceWhole(target, -1, info, data, length, reason) == 1)
-            return true;
-        return reason.empty() ? notOpened() : notWritten(reason);
     }
-
-    // Opening the file for writing first leaves the question of who may write it to the system; nothing is changed
-    // yet. Anything but a regular file (a device such as /dev/full, a pipe) is written where it is.
-    const bool regular = S_ISREG(info.st_mode);
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? 0 : O_TRUNC));
-    if (fd < 0)
-        return notOpened();
-
-    // A regular file of one name is replaced whole, so a failed write leaves its old bytes; one with more names
-    // (hard links), or whose owner, group or attributes the replacement cannot carry, or in a folder that takes no
-    // new file or cannot rename over it, is rewritten where it is, the only way all its readers see the new bytes.
-    if (regular) {
-        const int replaced = info.st_nlink == 1 ? replaceWhole(target, fd, info, data, length, reason) : 0;
-        if (replaced != 0) {
-            ::close(fd);
-            return replaced > 0 || notWritten(reason);
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            reason = std::strerror(errno);
-            ::close(fd);
-            return notWritten(reason);
-        }
-    }
-    reason = writeAndClose(fd, data, length, regular);
-    return reason.empty() || notWritten(reason);
+    return true;
 }

@@ -10,10 +10,13 @@ std::vector<unsigned char> readBinaryFile(const char* path);
 
 // Writes `length` bytes of `data` to `path`, replacing an existing file; true when every byte was written.
 // Prints "FILE: <path> Size: <length>", then one more line on failure: "ERROR! Couldn't load file "<path>"!" when
-// the file could not be opened or made, or a link on the way could not be followed (a loop, a folder that may not be
-// entered), "ERROR! Couldn't write file "<path>": <reason>" when the bytes did not all arrive.
-// A link is followed to the file it names (made there when missing), and stays a link. A regular file of one name
-// whose owner, group, mode and attributes the writer can give a new file is replaced whole or not at all (a failed
-// write leaves the old bytes); any other file (hard-linked, another user's, in a folder that takes no new file, a
-// mount point, a device) is written in place, so every name of it sees the new bytes.
+// the system does not let the path be opened for writing (a file the writer may not write, a link it may not follow,
+// a loop, a folder that is missing or may not be entered), "ERROR! Couldn't write file "<path>": <reason>" when the
+// bytes did not all arrive.
+// The path is opened as the system allows, so links stay links and a link to a missing file has that file made where
+// it points. A regular file of one name is then replaced whole or not at all: a failed write, a full disk or quota at
+// any step, leaves the old bytes, and a new file that did not arrive whole leaves nothing. The replacement keeps
+// owner, group, mode and extended attributes (access lists) exactly. A file with further names (hard links), or whose
+// replacement the system refuses (another user's file the writer cannot give away, a folder that takes no new file,
+// a mount point), and a device are written in place, so every name of it sees the new bytes.
 bool writeBinaryFile(const char* path, const char* data, int length);

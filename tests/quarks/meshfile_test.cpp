@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <unistd.h>
@@ -179,6 +181,7 @@ TEST_F(MeshFileTest, FailedWritesAreReportedAndLeaveTheFileThereWas) {
         {"the full device itself", "/dev/full", 0, ENOSPC},
         {"a link to the full device", link, 0, ENOSPC},
         {"a good file on a disk that fills up", kept, 65536, EFBIG},
+        {"a new file on a disk that fills up", path("new.qrk"), 65536, EFBIG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,11 +365,15 @@ protected:
         SCOPED_TRACE(c.what);
         fs::remove_all(folder);
         fs::create_directories(folder);
+        skipped_.clear();
         c.setUp();
         const std::string written = path(c.written);
-        const Outcome outcome = writeAs(c.writer, written, "new bytes", path(c.mountedFrom), folder.string());
+        const Outcome outcome = skipped_.empty()
+                                    ? writeAs(c.writer, written, "new bytes", path(c.mountedFrom), folder.string())
+                                    : Outcome{false, {}, skipped_};
         if (!outcome.skipped.empty()) {
             std::cout << "[  SKIPPED ] " << c.what << ": " << outcome.skipped << std::endl;
+            unmountAll();
             return;
         }
         EXPECT_EQ(outcome.written, c.succeeds);
@@ -397,7 +404,50 @@ protected:
             if (entry.path().filename().string().rfind(".lumetra-", 0) == 0)
                 temporaries.push_back(entry.path().string());
         EXPECT_TRUE(temporaries.empty()) << temporaries.front();
+        unmountAll();
     }
+
+    void TearDown() override {
+        unmountAll();
+        MeshFileTest::TearDown();
+    }
+
+    // A link owned by `uid`, as another user would plant it.
+    void plantedLink(const std::string& target, const std::string& name, uid_t uid) {
+        link(target, name);
+        EXPECT_EQ(0, ::lchown(path(name).c_str(), uid, uid == 0 ? 0 : nobodyGroup));
+    }
+
+    // A tmpfs of its own at the folder `name`, taken down after the case; false (the case skipped) where this
+    // process cannot mount one in a mount namespace of its own.
+    bool mountTmpfs(const std::string& name, const std::string& options) {
+        static const bool privateMounts = ::unshare(CLONE_NEWNS) == 0 &&
+                                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string at = path(name);
+        fs::create_directories(at);
+        if (!privateMounts || ::mount("lumetra-test", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            skip("no tmpfs in a private mount namespace here: " + std::string(std::strerror(errno)));
+            return false;
+        }
+        mounts_.push_back(at);
+        return true;
+    }
+
+    // Makes the case skip with the reason; the first reason given stays.
+    void skip(const std::string& why) {
+        if (skipped_.empty())
+            skipped_ = why;
+    }
+
+private:
+    void unmountAll() {
+        for (const std::string& at : mounts_)
+            ::umount2(at.c_str(), MNT_DETACH);
+        mounts_.clear();
+    }
+
+    std::vector<std::string> mounts_;  // tmpfs mounted by the case
+    std::string skipped_;              // why the case's set-up could not make what it needs, or empty
 };
 
 // Files any user has: a rewrite replaces the file whole, a second name of it sees the new bytes too, a link is
@@ -411,7 +461,7 @@ TEST_F(FileWriteTest, EveryNameOfTheFileSeesTheNewBytesAndLinksStayLinks) {
          {{"a.qrk", "new bytes"}}, {}, {}, Identity{me, group, 0640}},
         {"a file hard-linked into another folder",
          [&] {
-             owned("a.qrk", "old", me, group, 0604);
+             owned("a.qrk", "old bytes, more of them than the new ones", me, group, 0604);
              fs::create_directory(path("assets"));
              fs::create_hard_link(path("a.qrk"), path("assets/b.qrk"));
          },
@@ -463,17 +513,20 @@ TEST_F(FileWriteTest, OwnersStayAndWhatTheSystemAllowsIsWritten) {
         {"another user's file rewritten by root", [&] { owned("a.qrk", "old", nobodyUser, nobodyGroup, 0640); },
          Writer::Self, "a.qrk", true, "", {{"a.qrk", "new bytes"}}, {}, {},
          Identity{nobodyUser, nobodyGroup, 0640}},
+        {"root's file of another group rewritten by root",
+         [&] { owned("a.qrk", "old", 0, nobodyGroup, 0640); }, Writer::Self, "a.qrk", true, "",
+         {{"a.qrk", "new bytes"}}, {}, {}, Identity{0, nobodyGroup, 0640}},
         {"a writable file in a folder the writer may not make files in",
          [&] {
              folderOf("closed", 0, 0755);
-             owned("closed/a.qrk", "old", nobodyUser, nobodyGroup, 0644);
+             owned("closed/a.qrk", "old bytes, more of them than the new ones", nobodyUser, nobodyGroup, 0644);
          },
          Writer::Nobody, "closed/a.qrk", true, "", {{"closed/a.qrk", "new bytes"}}, {}, {},
          Identity{nobodyUser, nobodyGroup, 0644}},
         {"root's file open to all in a sticky folder",
          [&] {
              folderOf("shared", 0, 01777);
-             owned("shared/a.qrk", "old", 0, 0, 0666);
+             owned("shared/a.qrk", "old bytes, more of them than the new ones", 0, 0, 0666);
          },
          Writer::Nobody, "shared/a.qrk", true, "", {{"shared/a.qrk", "new bytes"}}, {}, {}, Identity{0, 0, 0666}},
         {"a read-only file in the writer's own folder",
@@ -493,9 +546,281 @@ TEST_F(FileWriteTest, OwnersStayAndWhatTheSystemAllowsIsWritten) {
          Writer::Nobody, "mine/link.qrk", false, "load", {{"locked/x.qrk", "old"}},
          {{"mine/link.qrk", "../locked/x.qrk"}}, {}, std::nullopt},
         {"a file bind-mounted over another",
-         [&] { owned("source.qrk", "old", 0, 0, 0644), owned("mounted.qrk", "covered", 0, 0, 0644); },
+         [&] {
+             owned("source.qrk", "old bytes, more of them than the new ones", 0, 0, 0644);
+             owned("mounted.qrk", "covered", 0, 0, 0644);
+         },
          Writer::BindMounted, "mounted.qrk", true, "", {{"source.qrk", "new bytes"}, {"mounted.qrk", "covered"}}, {},
          {}, std::nullopt, "source.qrk"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Full disks, access lists and the system's protections of shared folders.
+
+// Makes empty files in `dir` until the file system has no room for another; the reason it could not, or empty.
+std::string fillWithFiles(const std::string& dir, std::vector<std::string>& made) {
+    for (int i = 0; i < 100000; ++i) {
+        const std::string name = dir + "/fill-" + std::to_string(i);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return errno == ENOSPC ? "" : "filling the disk: " + std::string(std::strerror(errno));
+        ::close(fd);
+        made.push_back(name);
+    }
+    return "the disk never filled up";
+}
+
+// Whether one more empty file fits in `dir`; it is made and removed again.
+bool roomForAFile(const std::string& dir) {
+    const std::string probe = dir + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// Fills the file system at `dir` until one more empty file fits but not an attribute of `attributeSize` bytes on
+// it, as a disk whose last blocks are taken does; the reason it could not, or empty. Files and attributes share
+// one pool of space on a tmpfs with nr_inodes: the files fill it, one is taken back, and small attributes on a
+// filler then take what lies beyond the room of one file.
+std::string fillLeavingRoomForOneFile(const std::string& dir, size_t attributeSize) {
+    std::vector<std::string> fillers;
+    if (std::string problem = fillWithFiles(dir, fillers); !problem.empty())
+        return problem;
+    if (fillers.size() < 2)
+        return "the disk holds too few files";
+    ::unlink(fillers.back().c_str());
+    fillers.pop_back();
+    const std::string pad = fillers.front(), bits(16, 'p');
+    for (int i = 0; i < 10000; ++i) {
+        const std::string name = "user.pad" + std::to_string(i);
+        if (::setxattr(pad.c_str(), name.c_str(), bits.data(), bits.size(), XATTR_CREATE) != 0)
+            break;
+        if (!roomForAFile(dir)) {
+            ::removexattr(pad.c_str(), name.c_str());  // one pad too many: the room of one file is left
+            break;
+        }
+    }
+    const std::string probe = dir + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return "no room left for one more file";
+    const std::string value(attributeSize, 'a');
+    const bool attributeFits = ::fsetxattr(fd, "user.note", value.data(), value.size(), 0) == 0;
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (attributeFits || error != ENOSPC)
+        return "this file system keeps attributes apart from files";
+    return "";
+}
+
+// A disk that runs out of space at any step of the replacement, making the temporary file or carrying the
+// attributes over, fails the write: one line, the old bytes whole, nothing left beside. The disks are tmpfs
+// mounts in a mount namespace of the test's own.
+TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const uid_t me = ::geteuid();
+    const gid_t group = ::getegid();
+    const char* old = "old bytes, more of them than the new ones";
+    const Case cases[] = {
+        {"a file with attributes on a disk with room for one more file but not for its attributes",
+         [&] {
+             if (!mountTmpfs("disk", "size=1m,nr_inodes=32"))
+                 return;
+             const std::string p = owned("disk/a.qrk", old, me, group, 0644);
+             const std::string note(512, 'n');
+             if (::setxattr(p.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+                 return skip("no user attributes on a tmpfs here: " + std::string(std::strerror(errno)));
+             skip(fillLeavingRoomForOneFile(path("disk"), note.size()));
+         },
+         Writer::Self, "disk/a.qrk", false, "No space left on device", {{"disk/a.qrk", old}}, {}, {},
+         Identity{me, group, 0644}},
+        {"a file on a disk without a free inode",
+         [&] {
+             if (!mountTmpfs("disk", "size=1m,nr_inodes=16"))
+                 return;
+             owned("disk/a.qrk", old, me, group, 0644);
+             std::vector<std::string> fillers;
+             skip(fillWithFiles(path("disk"), fillers));
+         },
+         Writer::Self, "disk/a.qrk", false, "No space left on device", {{"disk/a.qrk", old}}, {}, {},
+         Identity{me, group, 0644}},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// An access list as the system keeps it in "system.posix_acl_access" and "system.posix_acl_default": a version
+// (2), then per entry its tag, its permissions (read 4, write 2, execute 1) and the user or group it names, all
+// little-endian.
+enum AclTag : uint16_t { aclOwner = 0x01, aclUser = 0x02, aclOwningGroup = 0x04, aclMask = 0x10, aclOthers = 0x20 };
+struct AclEntry {
+    AclTag tag;
+    uint16_t permissions;
+    uint32_t id = 0xFFFFFFFF;  // none, for the owner, the owning group, the mask and the others
+};
+std::string accessList(std::initializer_list<AclEntry> entries) {
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries)
+        put(e.tag, 2), put(e.permissions, 2), put(e.id, 4);
+    return bytes;
+}
+
+// The access list of a file, or empty when it has none.
+std::string accessListOf(const std::string& path) {
+    char value[1024];
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", value, sizeof value);
+    return size > 0 ? std::string(value, size_t(size)) : std::string();
+}
+
+// Whether a process of user `uid` and group `gid` (and no other) may open `path` for reading.
+bool canRead(const std::string& path, uid_t uid, gid_t gid) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        ::_exit(::open(path.c_str(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// In a folder whose default access list gives the file's group nothing and the user bin read access, the
+// replacement has exactly the access of the file it replaces: no access list where it had none, its own where it
+// had one, and the same readers.
+TEST_F(FileWriteTest, TheReplacementHasExactlyTheAccessOfTheFileItReplaces) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the files of other groups and the readers of other users need root";
+    constexpr uid_t binUser = 2, daemonUser = 1;
+    constexpr gid_t binGroup = 2, daemonGroup = 1;
+    // What `setfacl -d -m g::---,u:bin:r` gives a 0755 folder.
+    const std::string folderDefault = accessList({{aclOwner, 7}, {aclUser, 4, binUser}, {aclOwningGroup, 0},
+                                                  {aclMask, 4}, {aclOthers, 5}});
+    const struct Reader {
+        const char* who;
+        uid_t uid;
+        gid_t gid;
+    } readers[] = {{"bin", binUser, binGroup}, {"daemon", daemonUser, daemonGroup}, {"nobody", nobodyUser, nobodyGroup}};
+    const struct {
+        const char* what;
+        std::string list;                 // the file's own access list, empty for none
+        std::vector<bool> readersBefore;  // bin, daemon, nobody
+    } cases[] = {
+        {"a file of the group daemon, mode 0640, without an access list", "", {false, true, false}},
+        {"a file with an access list of its own that lets nobody read",
+         accessList({{aclOwner, 6}, {aclUser, 4, nobodyUser}, {aclOwningGroup, 0}, {aclMask, 4}, {aclOthers, 0}}),
+         {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(path("shared"));
+        ::chmod(path("shared").c_str(), 0755);
+        if (::setxattr(path("shared").c_str(), "system.posix_acl_default", folderDefault.data(), folderDefault.size(),
+                       0) != 0)
+            GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+        const std::string p = file("shared/a.qrk", "old");
+        ::removexattr(p.c_str(), "system.posix_acl_access");  // the one it took from the folder
+        ASSERT_EQ(0, ::chown(p.c_str(), 0, daemonGroup));
+        ASSERT_EQ(0, ::chmod(p.c_str(), 0640));
+        if (!c.list.empty()) {
+            ASSERT_EQ(0, ::setxattr(p.c_str(), "system.posix_acl_access", c.list.data(), c.list.size(), 0));
+        }
+        const std::string listBefore = accessListOf(p);
+        const Identity identityBefore = identityOf(p);
+        for (size_t r = 0; r < std::size(readers); ++r)
+            ASSERT_EQ(canRead(p, readers[r].uid, readers[r].gid), c.readersBefore[r]) << readers[r].who;
+
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(writeBinaryFile(p.c_str(), "new bytes", 9));
+        EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), std::vector<std::string>{"FILE: " + p + " Size: 9"});
+        EXPECT_EQ(contentsOf(p), "new bytes");
+        EXPECT_EQ(accessListOf(p), listBefore);
+        EXPECT_EQ(identityOf(p), identityBefore);
+        for (size_t r = 0; r < std::size(readers); ++r)
+            EXPECT_EQ(canRead(p, readers[r].uid, readers[r].gid), c.readersBefore[r]) << readers[r].who;
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), fs::directory_iterator()), 1);
+    }
+}
+
+// Sets a setting of the running system under /proc/sys while it lives, and puts the old value back.
+class SystemSetting {
+public:
+    SystemSetting(std::string path, const std::string& value) : path_(std::move(path)) {
+        std::ifstream(path_) >> previous_;
+        if (previous_.empty())
+            return;
+        std::ofstream(path_) << value << '\n';
+        std::string now;
+        std::ifstream(path_) >> now;
+        set_ = now == value;
+    }
+    ~SystemSetting() {
+        if (!previous_.empty())
+            std::ofstream(path_) << previous_ << '\n';
+    }
+    SystemSetting(const SystemSetting&) = delete;
+    SystemSetting& operator=(const SystemSetting&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::string path_;
+    std::string previous_;  // the value before, empty when it could not be read
+    bool set_ = false;
+};
+
+// The system's protections of shared sticky folders, as a default Debian system sets them, are the system's own
+// decision: root does not follow a link another user planted there, nor write a file another user planted there;
+// its own link and file there, and another user's write to root's file open to all there, are written as ever.
+// The settings are the whole machine's, so this test runs alone.
+class ProtectedFileWriteTest : public FileWriteTest {};
+
+TEST_F(ProtectedFileWriteTest, LinksAndFilesAnotherUserPlantedInASharedFolderAreRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting the system's protections and planting other users' files need root";
+    SystemSetting symlinks("/proc/sys/fs/protected_symlinks", "1");
+    SystemSetting regular("/proc/sys/fs/protected_regular", "2");
+    if (!symlinks.set() || !regular.set())
+        GTEST_SKIP() << "the protections of shared folders cannot be set here";
+    const char* old = "old bytes, more of them than the new ones";
+    const auto shared = [&] { folderOf("shared", 0, 01777); };
+    const Case cases[] = {
+        {"a link another user planted, to root's file",
+         [&] {
+             shared(), folderOf("sec", 0, 0700), owned("sec/conf", "secret", 0, 0, 0600);
+             plantedLink("../sec/conf", "shared/a.qrk", nobodyUser);
+         },
+         Writer::Self, "shared/a.qrk", false, "load", {{"sec/conf", "secret"}}, {{"shared/a.qrk", "../sec/conf"}}, {},
+         std::nullopt},
+        {"a link another user planted, to nothing yet",
+         [&] { shared(), plantedLink("../made.qrk", "shared/a.qrk", nobodyUser); }, Writer::Self, "shared/a.qrk",
+         false, "load", {{"made.qrk", nullptr}}, {{"shared/a.qrk", "../made.qrk"}}, {}, std::nullopt},
+        {"a file another user planted",
+         [&] { shared(), owned("shared/a.qrk", "planted", nobodyUser, nobodyGroup, 0666); }, Writer::Self,
+         "shared/a.qrk", false, "load", {{"shared/a.qrk", "planted"}}, {}, {},
+         Identity{nobodyUser, nobodyGroup, 0666}},
+        {"root's own link, to root's file",
+         [&] { shared(), owned("mine.qrk", old, 0, 0, 0640), link("../mine.qrk", "shared/a.qrk"); }, Writer::Self,
+         "shared/a.qrk", true, "", {{"mine.qrk", "new bytes"}}, {{"shared/a.qrk", "../mine.qrk"}}, {},
+         Identity{0, 0, 0640}},
+        {"root's own file", [&] { shared(), owned("shared/a.qrk", old, 0, 0, 0640); }, Writer::Self, "shared/a.qrk",
+         true, "", {{"shared/a.qrk", "new bytes"}}, {}, {}, Identity{0, 0, 0640}},
+        {"root's file open to all, written by another user",
+         [&] { shared(), owned("shared/a.qrk", old, 0, 0, 0666); }, Writer::Nobody, "shared/a.qrk", true, "",
+         {{"shared/a.qrk", "new bytes"}}, {}, {}, Identity{0, 0, 0666}},
     };
     for (const Case& c : cases)
         check(c);
