@@ -63,7 +63,8 @@ class RectScene : public Envelope {
 public:
     std::vector<Rect> rects;
     bool captureInDraw = false;
-    bool leaveDepthAndCullingOn = false;
+    bool leaveDepthTestOn = false;   // the draw ends with depth testing on
+    bool leaveCullingOn = false;     // the draw ends with face culling on
     GLint drawFramebuffer = -1;
     Picture captured;
 
@@ -79,10 +80,8 @@ public:
         }
         glDisable(GL_SCISSOR_TEST);
         if (captureInDraw) captured = readWindow();
-        if (leaveDepthAndCullingOn) {
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_CULL_FACE);
-        }
+        if (leaveDepthTestOn) glEnable(GL_DEPTH_TEST);
+        if (leaveCullingOn) glEnable(GL_CULL_FACE);
     }
 };
 
@@ -431,20 +430,29 @@ TEST_F(PostProcessingTest, FramebufferSizeEventsResizeTheTargetsOnlyWhileSwitche
 }
 
 // The screen quad is wound clockwise and the window's depth buffer is never cleared while the chain runs: a scene
-// that leaves depth testing and culling on must still see its composite, frame after frame, and get both back on.
+// that leaves depth testing or culling on, either alone or both, must still see its composite, frame after frame,
+// and get back exactly what it left on.
 TEST_F(PostProcessingTest, CompositeIgnoresDepthTestAndCullingLeftOnByTheScene) {
-    RectScene scene = colourGrid();
-    scene.leaveDepthAndCullingOn = true;
-    for (int frame = 0; frame < 3; ++frame) {
-        SCOPED_TRACE(frame);
-        scene.rects[5].colour = vec3(0.25f * frame);
-        runFrame(scene);
-        EXPECT_LE(largestDifference(readWindow().at(300, 300), bytes(vec3(0.25f * frame))), 1);
-        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    const struct {
+        bool depthTest, culling;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("depth test ") + (c.depthTest ? "on" : "off") + ", culling " +
+                     (c.culling ? "on" : "off"));
+        RectScene scene = colourGrid();
+        scene.leaveDepthTestOn = c.depthTest;
+        scene.leaveCullingOn = c.culling;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            scene.rects[5].colour = vec3(0.25f * frame);
+            runFrame(scene);
+            EXPECT_LE(largestDifference(readWindow().at(300, 300), bytes(vec3(0.25f * frame))), 1);
+            EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), c.depthTest);
+            EXPECT_EQ(bool(glIsEnabled(GL_CULL_FACE)), c.culling);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
 }
 
 // What the chain held at each buffer swap while a test watches: the centre of the resolved scene. The chain's own
