@@ -49,6 +49,13 @@ struct Place {
     std::string name;
 };
 
+// Whether `place` names the file that `info` describes (a link there is not followed).
+bool names(const Place& place, const struct stat& info) {
+    struct stat there;
+    return ::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+}
+
 // Opens `path` for writing as the system allows, creating it when missing: the system follows the links with its
 // own protections and decides who may write. Nothing is truncated. `created` tells whether this open made the file.
 int openForWriting(const char* path, bool& created) {
@@ -84,21 +91,11 @@ bool locate(int fd, const struct stat& info, Place& place) {
     place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (place.folder < 0)
         return false;
-    struct stat there;
-    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+    if (names(place, info))
         return true;
     ::close(place.folder);
     place.folder = -1;
     return false;
-}
-
-// Removes the file that `place` names if it is still the file `info` describes.
-void removeIfSame(const Place& place, const struct stat& info) {
-    struct stat there;
-    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        there.st_dev == info.st_dev && there.st_ino == info.st_ino)
-        ::unlinkat(place.folder, place.name.c_str(), 0);
 }
 
 // Writes every byte to `fd`, through short writes and interrupted calls; the reason of the failure, or empty.
@@ -209,32 +206,28 @@ Step replaceWhole(const Place& place, int from, const struct stat& info, const c
         reason = std::strerror(error);
         return afterError(error);
     }
+    // Closes the temporary file if still open and removes it; the step, with the reason of `error` when given.
     const auto giveUp = [&](Step step, int error) {
         if (error != 0)
             reason = std::strerror(error);
+        if (fd >= 0)
+            ::close(fd);
         ::unlinkat(place.folder, temporary.c_str(), 0);
         return step;
     };
     reason = writeAll(fd, data, length);
-    if (!reason.empty()) {
-        ::close(fd);
+    if (!reason.empty())
         return giveUp(Step::Failed, 0);
-    }
-    if (const int error = takeOverIdentity(from, info, fd)) {
-        ::close(fd);
+    if (const int error = takeOverIdentity(from, info, fd))
         return giveUp(afterError(error), error);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return giveUp(Step::Failed, error);
-    }
-    if (::close(fd) != 0)
+    if (::fsync(fd) != 0)
         return giveUp(Step::Failed, errno);
-    if (::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0) {
-        const int error = errno;
-        return giveUp(afterError(error), error);
-    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return giveUp(Step::Failed, errno);
+    if (::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0)
+        return giveUp(afterError(errno), errno);
     return Step::Done;
 }
 
@@ -296,8 +289,8 @@ bool writeBinaryFile(const char* path, const char* data, int length) {
         } else {
             ::close(fd);
         }
-        if (!reason.empty() && created && located)
-            removeIfSame(place, info);  // a new file that did not arrive whole leaves nothing behind
+        if (!reason.empty() && created && located && names(place, info))
+            ::unlinkat(place.folder, place.name.c_str(), 0);  // a new file that did not arrive whole leaves nothing
     }
     if (place.folder >= 0)
         ::close(place.folder);
