@@ -1,8 +1,8 @@
 // Whole-file binary reading and writing, used by the ".qrk" mesh files.
 // The size of a file is found by seeking to its end and back; only regular files are read. A file is written by
 // opening its path as the system allows, then through a temporary file beside what was opened that takes its place
-// once every byte is on disk, where that replacement is the same file to everyone who looks at it; where the system
-// refuses the replacement, the file is written where it is.
+// once every byte is on disk, where that replacement can be the same file to everyone who looks at it; where it
+// cannot, the file is written where it is.
 #include "fileio.h"
 
 #include "logline.h"
@@ -16,30 +16,30 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-// How a step of a write ended: done, refused by the system (the file is then written in place), or failed (the
-// write is reported and the file left as it was).
+// How a step of the replacement ended: done, refused (this file cannot be replaced by an identical one here, and is
+// written in place instead), or failed (the write is reported and the file left as it was).
 enum class Step { Done, Refused, Failed };
 
-// The errors by which the system refuses a way of writing rather than running out of something: permission, a
-// read-only mount, an attribute this file system cannot hold, a mount point. Everything else (a full disk or quota
-// above all) is a failed write.
+// Only running out of something (room, inodes, quota, the size a file may have) or an I/O error fails the write.
+// Any other error says that the replacement cannot be the same file here: an owner, group or access-list entry the
+// writer cannot give or that is not mapped in its user namespace, a folder that takes no new file, a file system
+// that cannot make, label or rename files, a mount point.
 Step afterError(int error) {
     switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ENOTSUP:
-        case EBUSY:
-        case EXDEV:
-            return Step::Refused;
-        default:
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
             return Step::Failed;
+        default:
+            return Step::Refused;
     }
 }
 
@@ -73,9 +73,38 @@ int openForWriting(const char* path, bool& created) {
     return fd;
 }
 
-// Where the open file `fd` is: its folder and name as the system recorded them at the open, checked to name that
-// same file still. False when it has no such place (a file deleted or moved since, no /proc).
-bool locate(int fd, const struct stat& info, Place& place) {
+// Whether the folder `folder` (its path) opens and its entry `place.name` is the file `info` describes; the folder
+// is then kept open in `place`. `link` tells whether that entry is a link, which is then not the file itself.
+bool locateIn(const std::string& folder, const struct stat& info, Place& place, bool& link) {
+    link = false;
+    place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (place.folder < 0)
+        return false;
+    struct stat there;
+    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode))
+        link = true;
+    else if (names(place, info))
+        return true;
+    ::close(place.folder);
+    place.folder = -1;
+    return false;
+}
+
+// Where the file `fd`, opened as `path`, is: its folder and the name that still names it there. Where the path's
+// last name is no link, the path itself says so, whatever folders above the writer may not enter and with or without
+// /proc. Where it is a link, the place is the one the system recorded at the open (/proc/self/fd). False when the
+// file has no such place (deleted or moved since, a link and no /proc).
+bool locate(const char* path, int fd, const struct stat& info, Place& place) {
+    const std::string given = path;
+    const size_t slash = given.rfind('/');
+    place.name = slash == std::string::npos ? given : given.substr(slash + 1);
+    bool link = false;
+    if (!place.name.empty() &&
+        locateIn(slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash), info, place, link))
+        return true;
+    if (!link)
+        return false;
+
     const std::string record = "/proc/self/fd/" + std::to_string(fd);
     std::string where(256, '\0');
     ssize_t size = 0;
@@ -85,21 +114,13 @@ bool locate(int fd, const struct stat& info, Place& place) {
     if (size <= 0 || where[0] != '/')
         return false;
     where.resize(static_cast<size_t>(size));
-    const size_t slash = where.rfind('/');
-    const std::string folder = slash == 0 ? "/" : where.substr(0, slash);
-    place.name = where.substr(slash + 1);
-    place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (place.folder < 0)
-        return false;
-    if (names(place, info))
-        return true;
-    ::close(place.folder);
-    place.folder = -1;
-    return false;
+    const size_t last = where.rfind('/');
+    place.name = where.substr(last + 1);
+    return locateIn(last == 0 ? "/" : where.substr(0, last), info, place, link);
 }
 
-// Writes every byte to `fd`, through short writes and interrupted calls; the reason of the failure, or empty.
-std::string writeAll(int fd, const char* data, int length) {
+// Writes every byte to `fd`, through short writes and interrupted calls; 0, or the error of the failure.
+int writeAll(int fd, const char* data, int length) {
     size_t done = 0;
     const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
     while (done < size) {
@@ -107,20 +128,20 @@ std::string writeAll(int fd, const char* data, int length) {
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            return std::strerror(wrote < 0 ? errno : ENOSPC);
+            return wrote < 0 ? errno : ENOSPC;
         done += static_cast<size_t>(wrote);
     }
-    return std::string();
+    return 0;
 }
 
 // Writes the bytes, waits until they are on disk when `sync`, and closes; the reason of the first failure, or empty.
 std::string writeAndClose(int fd, const char* data, int length, bool sync) {
-    std::string reason = writeAll(fd, data, length);
-    if (reason.empty() && sync && ::fsync(fd) != 0)
-        reason = std::strerror(errno);
-    if (::close(fd) != 0 && reason.empty())
-        reason = std::strerror(errno);
-    return reason;
+    int error = writeAll(fd, data, length);
+    if (error == 0 && sync && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? std::string() : std::strerror(error);
 }
 
 // The names of the extended attributes of `fd`, or the error; a file system without them has none.
@@ -187,47 +208,68 @@ int takeOverIdentity(int from, const struct stat& info, int to) {
     return 0;
 }
 
-// Puts the bytes into a temporary file beside the open file `from` (at `place`) and renames it over it. Refused
-// leaves everything as it was, for the caller to write in place; Failed (the reason in `reason`) leaves the old
-// file whole; neither leaves the temporary file behind.
+// A name for a temporary file that no other user can foresee, from the system's random source; false when that
+// source gives nothing.
+bool temporaryName(std::string& name) {
+    unsigned char bits[8];
+    ssize_t got = -1;
+    while ((got = ::getrandom(bits, sizeof bits, 0)) < 0 && errno == EINTR) {
+    }
+    if (got != static_cast<ssize_t>(sizeof bits))
+        return false;
+    static const char digits[] = "0123456789abcdef";
+    name = ".lumetra-";
+    for (unsigned char b : bits)
+        name += {digits[b >> 4], digits[b & 15]};
+    name += ".tmp";
+    return true;
+}
+
+// Puts the bytes into a temporary file beside the open file `from` (at `place`) and renames it over it. The
+// temporary file first takes the old file's owner, group, attributes and mode, so a replacement that cannot be the
+// same file is known before any byte is written; the bytes then arrive as they would in place, and the system takes
+// away on that write what it takes away on any (set-id bits of an unprivileged writer, file capabilities). Refused
+// leaves everything as it was, for the caller to write in place; Failed (the reason in `reason`) leaves the old file
+// whole; neither leaves the temporary file behind.
 Step replaceWhole(const Place& place, int from, const struct stat& info, const char* data, int length,
                   std::string& reason) {
-    static unsigned next = 0;  // temporary files made by this process so far
     std::string temporary;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = ".lumetra-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".tmp";
-        fd = ::openat(place.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        reason = std::strerror(error);
-        return afterError(error);
-    }
-    // Closes the temporary file if still open and removes it; the step, with the reason of `error` when given.
-    const auto giveUp = [&](Step step, int error) {
-        if (error != 0)
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        if (!temporaryName(temporary))
+            return Step::Refused;
+        fd = ::openat(place.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            const int error = errno;
             reason = std::strerror(error);
+            return afterError(error);
+        }
+    }
+    if (fd < 0)
+        return Step::Refused;  // every name tried was taken: never a reason to fail
+    // Closes the temporary file if still open and removes it; the step, with the reason of `error`.
+    const auto giveUp = [&](int error) {
+        reason = std::strerror(error);
         if (fd >= 0)
             ::close(fd);
         ::unlinkat(place.folder, temporary.c_str(), 0);
-        return step;
+        return afterError(error);
     };
-    reason = writeAll(fd, data, length);
-    if (!reason.empty())
-        return giveUp(Step::Failed, 0);
     if (const int error = takeOverIdentity(from, info, fd))
-        return giveUp(afterError(error), error);
+        return giveUp(error);
+    // Truncated as a write in place is first, so even no bytes at all change the file as they would in place.
+    if (::ftruncate(fd, 0) != 0)
+        return giveUp(errno);
+    if (const int error = writeAll(fd, data, length))
+        return giveUp(error);
     if (::fsync(fd) != 0)
-        return giveUp(Step::Failed, errno);
+        return giveUp(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return giveUp(Step::Failed, errno);
+        return giveUp(errno);
     if (::renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0)
-        return giveUp(afterError(errno), errno);
+        return giveUp(errno);
     return Step::Done;
 }
 
@@ -271,10 +313,10 @@ bool writeBinaryFile(const char* path, const char* data, int length) {
         reason = writeAndClose(fd, data, length, false);
     } else {
         // A regular file of one name is replaced whole, so a failed write leaves its old bytes. One with more names
-        // (hard links) is rewritten where it is, the only way all its readers see the new bytes; so is one whose
-        // replacement the system refuses (a folder that takes no new file, an owner or attributes the writer
-        // cannot give, a mount point).
-        located = locate(fd, info, place);
+        // (hard links) is rewritten where it is, the only way all its readers see the new bytes; so is one that
+        // cannot be replaced by an identical file here (a folder that takes no new file, an owner or attributes
+        // the writer cannot give, a mount point).
+        located = locate(path, fd, info, place);
         Step step = Step::Refused;
         if (located && info.st_nlink == 1)
             step = replaceWhole(place, fd, info, data, length, reason);

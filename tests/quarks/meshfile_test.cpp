@@ -25,6 +25,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <fcntl.h>
@@ -244,10 +245,35 @@ constexpr uid_t nobodyUser = 65534;
 constexpr gid_t nobodyGroup = 65534;
 
 enum class Writer {
-    Self,        // this process as it is
-    Nobody,      // a child that gave up root for nobody:nogroup
-    BindMounted  // a child in a mount namespace of its own, with the file bind-mounted over another
+    Self,           // this process as it is
+    Nobody,         // a child that gave up root for nobody:nogroup
+    BindMounted,    // a child in a mount namespace of its own, with the file bind-mounted over another
+    UserNamespace,  // a child in a user namespace of its own where it is root, and only itself is mapped
+    NobodyInside,   // a child that entered the file's folder as root, then became nobody and writes by its name alone
+    WithoutProc     // a child in a mount namespace of its own without /proc, as in a bare chroot
 };
+
+// The path a writer is given for the file at `path`: the name alone for one that works in the file's folder.
+std::string givenPath(Writer writer, const std::string& path) {
+    return writer == Writer::NobodyInside ? fs::path(path).filename().string() : path;
+}
+
+// Makes the calling process root of a user namespace of its own in which only its own user and group are mapped
+// (to root), as a rootless container runs; false where the system allows no such namespace.
+bool enterOwnUserNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.close();
+        return !out.fail();
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n");
+}
 
 // What one write did: its return value and the lines it printed. `skipped` names what the system did not allow.
 struct Outcome {
@@ -273,12 +299,21 @@ Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes
             (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
              ::mount(mountFrom.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0))
             ::_exit(77);
-        if (writer == Writer::Nobody &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobodyUser) != 0))
+        if (writer == Writer::WithoutProc &&
+            (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0))
+            ::_exit(80);
+        if (writer == Writer::UserNamespace && !enterOwnUserNamespace())
+            ::_exit(81);
+        if (writer == Writer::NobodyInside && ::chdir(fs::path(path).parent_path().c_str()) != 0)
+            ::_exit(82);
+        const bool nobody = writer == Writer::Nobody || writer == Writer::NobodyInside;
+        if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobodyUser) != 0))
             ::_exit(78);
         if (writer == Writer::Nobody && ::access(scratch.c_str(), X_OK) != 0)
             ::_exit(79);
-        const bool written = writeBinaryFile(path.c_str(), bytes.data(), int(bytes.size()));
+        const std::string given = givenPath(writer, path);
+        const bool written = writeBinaryFile(given.c_str(), bytes.data(), int(bytes.size()));
         std::cout.flush();
         ::_exit(written ? 0 : 1);
     }
@@ -303,6 +338,12 @@ Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes
         outcome.skipped = "could not become nobody";
     else if (code == 79)
         outcome.skipped = "nobody cannot reach the temporary folder";
+    else if (code == 80)
+        outcome.skipped = "/proc cannot be taken away in a mount namespace here";
+    else if (code == 81)
+        outcome.skipped = "no user namespace of a process's own here";
+    else if (code == 82)
+        outcome.skipped = "the file's folder cannot be entered";
     outcome.written = code == 0;
     outcome.lines = lines(text);
     return outcome;
@@ -327,6 +368,57 @@ Identity identityOf(const std::string& path) {
 std::string contentsOf(const std::string& path) {
     const std::vector<unsigned char> bytes = readBinaryFile(path.c_str());
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Expects the file to hold `bytes`; a long content that differs is described by its size and its first bytes.
+void expectContents(const std::string& path, const std::string& bytes) {
+    const std::string now = contentsOf(path);
+    if (now.size() <= 64 && bytes.size() <= 64) {
+        EXPECT_EQ(now, bytes) << path;
+        return;
+    }
+    EXPECT_TRUE(now == bytes) << path << " holds " << now.size() << " bytes beginning \"" << now.substr(0, 16)
+                              << "\", not " << bytes.size() << " bytes beginning \"" << bytes.substr(0, 16) << "\"";
+}
+
+// A new file takes the mode the writer's umask leaves of 0666, as any program's new file does.
+TEST_F(MeshFileTest, NewFilesTakeTheModeTheUmaskLeaves) {
+    const struct {
+        mode_t umask;
+        unsigned mode;
+    } cases[] = {{0022, 0644}, {0002, 0664}, {0077, 0600}, {0, 0666}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("umask " + std::to_string(c.umask));
+        const std::string p = path("new-" + std::to_string(c.umask) + ".qrk");
+        const mode_t before = ::umask(c.umask);
+        ::testing::internal::CaptureStdout();
+        const bool written = writeBinaryFile(p.c_str(), "new bytes", 9);
+        ::testing::internal::GetCapturedStdout();
+        ::umask(before);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(contentsOf(p), "new bytes");
+        struct stat info {};
+        ASSERT_EQ(0, ::stat(p.c_str(), &info));
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << (info.st_mode & 07777);
+    }
+}
+
+// A named pipe with a reader gets the bytes through the pipe, which stays a pipe: it is never replaced by a file.
+TEST_F(MeshFileTest, APipeWithAReaderGetsTheBytesAndStaysAPipe) {
+    const std::string pipe = path("pipe.qrk");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0644));
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // there first, so the writer's open goes ahead
+    ASSERT_GE(reader, 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(writeBinaryFile(pipe.c_str(), "new bytes", 9));
+    EXPECT_EQ(lines(::testing::internal::GetCapturedStdout()), std::vector<std::string>{"FILE: " + pipe + " Size: 9"});
+    std::string got;
+    char buffer[64];
+    for (ssize_t size; (size = ::read(reader, buffer, sizeof buffer)) > 0;)  // the writer is gone: no read waits
+        got.append(buffer, size_t(size));
+    ::close(reader);
+    EXPECT_EQ(got, "new bytes");
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 class FileWriteTest : public MeshFileTest {
@@ -358,6 +450,8 @@ protected:
         std::vector<std::pair<const char*, const char*>> links;  // link, the path it still holds
         std::vector<const char*> oneFile;                        // names that are still one file
         std::optional<Identity> identity;                        // of the written file afterwards, through links
+        std::function<void()> verify = {};                       // further checks of the files afterwards
+        const char* bytes = "new bytes";                         // what is written
         const char* mountedFrom = "";                            // for Writer::BindMounted
     };
 
@@ -367,9 +461,9 @@ protected:
         fs::create_directories(folder);
         skipped_.clear();
         c.setUp();
-        const std::string written = path(c.written);
+        const std::string written = path(c.written), given = givenPath(c.writer, written);
         const Outcome outcome = skipped_.empty()
-                                    ? writeAs(c.writer, written, "new bytes", path(c.mountedFrom), folder.string())
+                                    ? writeAs(c.writer, written, c.bytes, path(c.mountedFrom), folder.string())
                                     : Outcome{false, {}, skipped_};
         if (!outcome.skipped.empty()) {
             std::cout << "[  SKIPPED ] " << c.what << ": " << outcome.skipped << std::endl;
@@ -377,17 +471,17 @@ protected:
             return;
         }
         EXPECT_EQ(outcome.written, c.succeeds);
-        std::vector<std::string> expected{"FILE: " + written + " Size: 9"};
+        std::vector<std::string> expected{"FILE: " + given + " Size: " + std::to_string(std::strlen(c.bytes))};
         if (std::string(c.error) == "load")
-            expected.push_back("ERROR! Couldn't load file \"" + written + "\"!");
+            expected.push_back("ERROR! Couldn't load file \"" + given + "\"!");
         else if (*c.error != '\0')
-            expected.push_back("ERROR! Couldn't write file \"" + written + "\": " + c.error);
+            expected.push_back("ERROR! Couldn't write file \"" + given + "\": " + c.error);
         EXPECT_EQ(outcome.lines, expected);
         for (const auto& [name, bytes] : c.seen) {
             if (bytes == nullptr)
                 EXPECT_FALSE(fs::exists(fs::symlink_status(path(name)))) << name;
             else
-                EXPECT_EQ(contentsOf(path(name)), bytes) << name;
+                expectContents(path(name), bytes);
         }
         for (const auto& [name, target] : c.links) {
             EXPECT_TRUE(fs::is_symlink(path(name))) << name;
@@ -399,6 +493,8 @@ protected:
         if (c.identity) {
             EXPECT_EQ(identityOf(written), *c.identity);
         }
+        if (c.verify)
+            c.verify();
         std::vector<std::string> temporaries;  // nothing of the write is left beside any file
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
             if (entry.path().filename().string().rfind(".lumetra-", 0) == 0)
@@ -551,7 +647,7 @@ TEST_F(FileWriteTest, OwnersStayAndWhatTheSystemAllowsIsWritten) {
              owned("mounted.qrk", "covered", 0, 0, 0644);
          },
          Writer::BindMounted, "mounted.qrk", true, "", {{"source.qrk", "new bytes"}, {"mounted.qrk", "covered"}}, {},
-         {}, std::nullopt, "source.qrk"},
+         {}, std::nullopt, {}, "new bytes", "source.qrk"},
     };
     for (const Case& c : cases)
         check(c);
@@ -620,8 +716,10 @@ std::string fillLeavingRoomForOneFile(const std::string& dir, size_t attributeSi
     return "";
 }
 
-// A disk that runs out of space at any step of the replacement, making the temporary file or carrying the
-// attributes over, fails the write: one line, the old bytes whole, nothing left beside. The disks are tmpfs
+// A disk that runs out of space at any step of the replacement, making the temporary file, carrying the attributes
+// over or taking the bytes, fails the write: one line, the old bytes whole, nothing left beside, and a new file not
+// there at all. That holds as well where the system's record of the open cannot lead back to the file: a writer
+// whose working folder lies below a folder it may not enter, and a system without /proc. The disks are tmpfs
 // mounts in a mount namespace of the test's own.
 TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
     if (::geteuid() != 0)
@@ -629,6 +727,17 @@ TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
     const uid_t me = ::geteuid();
     const gid_t group = ::getegid();
     const char* old = "old bytes, more of them than the new ones";
+    // A disk of 64 KiB holding 40,000 old bytes has room neither for 100,000 new ones nor for a copy of them.
+    const std::string older(40000, 'o'), bigger(100000, 'n');
+    const auto smallDisk = [&](const std::string& at, const std::string& options) {
+        return mountTmpfs(at, "size=64k" + options);
+    };
+    // The writer's working folder top/work, on a small disk of nobody's, lies below top, which only root may enter.
+    const auto belowClosedFolder = [&] {
+        folderOf("top", 0, 0700);
+        return smallDisk("top/work", ",mode=0755,uid=" + std::to_string(nobodyUser) + ",gid=" +
+                                         std::to_string(nobodyGroup));
+    };
     const Case cases[] = {
         {"a file with attributes on a disk with room for one more file but not for its attributes",
          [&] {
@@ -652,6 +761,26 @@ TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
          },
          Writer::Self, "disk/a.qrk", false, "No space left on device", {{"disk/a.qrk", old}}, {}, {},
          Identity{me, group, 0644}},
+        {"a file below a folder the writer may not enter, written by its name from that folder",
+         [&] {
+             if (belowClosedFolder())
+                 owned("top/work/a.qrk", older, nobodyUser, nobodyGroup, 0644);
+         },
+         Writer::NobodyInside, "top/work/a.qrk", false, "No space left on device", {{"top/work/a.qrk", older.c_str()}},
+         {}, {}, Identity{nobodyUser, nobodyGroup, 0644}, {}, bigger.c_str()},
+        {"a new file below a folder the writer may not enter", [&] { belowClosedFolder(); }, Writer::NobodyInside,
+         "top/work/new.qrk", false, "No space left on device", {{"top/work/new.qrk", nullptr}}, {}, {}, std::nullopt,
+         {}, bigger.c_str()},
+        {"a file written where there is no /proc",
+         [&] {
+             if (smallDisk("disk", ""))
+                 owned("disk/a.qrk", older, me, group, 0644);
+         },
+         Writer::WithoutProc, "disk/a.qrk", false, "No space left on device", {{"disk/a.qrk", older.c_str()}}, {}, {},
+         Identity{me, group, 0644}, {}, bigger.c_str()},
+        {"a new file written where there is no /proc", [&] { smallDisk("disk", ""); }, Writer::WithoutProc,
+         "disk/new.qrk", false, "No space left on device", {{"disk/new.qrk", nullptr}}, {}, {}, std::nullopt, {},
+         bigger.c_str()},
     };
     for (const Case& c : cases)
         check(c);
@@ -754,6 +883,92 @@ TEST_F(FileWriteTest, TheReplacementHasExactlyTheAccessOfTheFileItReplaces) {
             EXPECT_EQ(canRead(p, readers[r].uid, readers[r].gid), c.readersBefore[r]) << readers[r].who;
         EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), fs::directory_iterator()), 1);
     }
+}
+
+// A file that cannot be replaced by one identical to it here is written in place, and that is known before any
+// copy of the new bytes is made: a writer in a user namespace where the file's owner, or a user its access list
+// names, is not mapped; another user's file on a disk with room for the new bytes but not for a second copy of them.
+TEST_F(FileWriteTest, AFileThatCannotBeReplacedByAnIdenticalOneIsWrittenInPlaceWithoutACopy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the files of other users and the small disks need root";
+    constexpr uid_t binUser = 2;
+    const std::string listNamingBin =
+        accessList({{aclOwner, 6}, {aclUser, 4, binUser}, {aclOwningGroup, 4}, {aclMask, 4}, {aclOthers, 4}});
+    const char* old = "old bytes, more of them than the new ones";
+    // A disk of 156 KiB holding 100,000 old bytes has 56 KiB left: room for 100,000 new bytes only in their place.
+    const std::string older(100000, 'o'), newer(100000, 'n');
+    const auto nearlyFull = [&](const std::string& name, uid_t uid, gid_t gid, unsigned mode) {
+        if (!mountTmpfs("disk", "size=156k"))
+            return;
+        fs::create_directories(fs::path(path(name)).parent_path());
+        owned(name, older, uid, gid, mode);
+        struct statvfs disk {};
+        if (::statvfs(path("disk").c_str(), &disk) != 0 || disk.f_bavail * disk.f_frsize >= newer.size())
+            skip("the small disk has room for a copy of the new bytes");
+    };
+    const Case cases[] = {
+        {"another user's file open to all, its owner not mapped in the writer's user namespace",
+         [&] { owned("a.qrk", old, nobodyUser, nobodyGroup, 0666); }, Writer::UserNamespace, "a.qrk", true, "",
+         {{"a.qrk", "new bytes"}}, {}, {}, Identity{nobodyUser, nobodyGroup, 0666}},
+        {"root's file whose access list names a user not mapped in the writer's user namespace",
+         [&] {
+             const std::string p = owned("a.qrk", old, 0, 0, 0644);
+             if (::setxattr(p.c_str(), "system.posix_acl_access", listNamingBin.data(), listNamingBin.size(), 0) != 0)
+                 skip("no access lists here: " + std::string(std::strerror(errno)));
+         },
+         Writer::UserNamespace, "a.qrk", true, "", {{"a.qrk", "new bytes"}}, {}, {}, Identity{0, 0, 0644},
+         [&] { EXPECT_EQ(accessListOf(path("a.qrk")), listNamingBin); }},
+        {"root's file open to all in a shared folder on a nearly full disk, written by another user",
+         [&] { nearlyFull("disk/a.qrk", 0, 0, 0666); }, Writer::Nobody, "disk/a.qrk", true, "",
+         {{"disk/a.qrk", newer.c_str()}}, {}, {}, Identity{0, 0, 0666}, {}, newer.c_str()},
+        {"a colleague's group-writable file in a team folder on a nearly full disk",
+         [&] {
+             nearlyFull("disk/team/a.qrk", 0, nobodyGroup, 0664);
+             ::chown(path("disk/team").c_str(), 0, nobodyGroup);
+             ::chmod(path("disk/team").c_str(), 02775);
+         },
+         Writer::Nobody, "disk/team/a.qrk", true, "", {{"disk/team/a.qrk", newer.c_str()}}, {}, {},
+         Identity{0, nobodyGroup, 0664}, {}, newer.c_str()},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// A write of new bytes takes away what the system takes away on any write of new bytes, and keeps what it keeps: a
+// file capability on root's rewrite, the set-user-id bit on its unprivileged owner's rewrite (root, who may keep
+// it, keeps it).
+TEST_F(FileWriteTest, ANewWriteTakesAwayWhatTheSystemTakesAwayOnAnyWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "file capabilities and the files of other users need root";
+    // "security.capability" as the system keeps cap_net_raw+ep: revision 2 with the effective flag, then the
+    // permitted and inheritable sets of capabilities 0 to 31 and 32 to 63, little-endian.
+    const std::string netRaw("\x01\x00\x00\x02"
+                             "\x00\x20\x00\x00\x00\x00\x00\x00"
+                             "\x00\x00\x00\x00\x00\x00\x00\x00",
+                             20);
+    const auto hasCapability = [&] {
+        char value[64];
+        return ::getxattr(path("tool").c_str(), "security.capability", value, sizeof value) >= 0;
+    };
+    const char* old = "old bytes, more of them than the new ones";
+    const Case cases[] = {
+        {"root's program with a file capability, rewritten by root",
+         [&] {
+             const std::string p = owned("tool", old, 0, 0, 0755);
+             if (::setxattr(p.c_str(), "security.capability", netRaw.data(), netRaw.size(), 0) != 0)
+                 skip("no file capabilities here: " + std::string(std::strerror(errno)));
+         },
+         Writer::Self, "tool", true, "", {{"tool", "new bytes"}}, {}, {}, Identity{0, 0, 0755},
+         [&] { EXPECT_FALSE(hasCapability()); }},
+        {"a set-user-id program rewritten by its owner",
+         [&] { folderOf("mine", nobodyUser, 0755), owned("mine/tool", old, nobodyUser, nobodyGroup, 04755); },
+         Writer::Nobody, "mine/tool", true, "", {{"mine/tool", "new bytes"}}, {}, {},
+         Identity{nobodyUser, nobodyGroup, 0755}},
+        {"root's set-user-id program rewritten by root", [&] { owned("tool", old, 0, 0, 04755); }, Writer::Self, "tool",
+         true, "", {{"tool", "new bytes"}}, {}, {}, Identity{0, 0, 04755}},
+    };
+    for (const Case& c : cases)
+        check(c);
 }
 
 // Sets a setting of the running system under /proc/sys while it lives, and puts the old value back.
