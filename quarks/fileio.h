@@ -16,7 +16,10 @@ std::vector<unsigned char> readBinaryFile(const char* path);
 // The path is opened as the system allows, so links stay links and a link to a missing file has that file made where
 // it points. A regular file of one name is then replaced whole or not at all: a failed write, a full disk or quota at
 // any step, leaves the old bytes, and a new file that did not arrive whole leaves nothing. The replacement keeps
-// owner, group, mode and extended attributes (access lists) exactly. A file with further names (hard links), or whose
-// replacement the system refuses (another user's file the writer cannot give away, a folder that takes no new file,
-// a mount point), and a device are written in place, so every name of it sees the new bytes.
+// owner, group, mode and extended attributes (access lists) exactly, and loses on new bytes what a write in place
+// loses (set-id bits the writer may not keep, file capabilities). A file with further names (hard links), one that
+// cannot be replaced by an identical file here (an owner, group or access-list entry the writer cannot give or its
+// user namespace does not map, a folder that takes no new file, a file system that cannot make, label or rename
+// files, a mount point), and a device or pipe are written in place, so every name of it sees the new bytes; a disk
+// that runs out during such a write can leave the file with part of them.
 bool writeBinaryFile(const char* path, const char* data, int length);
