@@ -73,50 +73,87 @@ int openForWriting(const char* path, bool& created) {
     return fd;
 }
 
-// Whether the folder `folder` (its path) opens and its entry `place.name` is the file `info` describes; the folder
-// is then kept open in `place`. `link` tells whether that entry is a link, which is then not the file itself.
-bool locateIn(const std::string& folder, const struct stat& info, Place& place, bool& link) {
-    link = false;
-    place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (place.folder < 0)
-        return false;
-    struct stat there;
-    if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode))
-        link = true;
-    else if (names(place, info))
-        return true;
-    ::close(place.folder);
-    place.folder = -1;
-    return false;
+constexpr int maxLinkHops = 40;  // as the kernel allows in one path: more is taken for a loop
+
+// Splits `path` into the folder it names ("." for none, "/" for the root) and its last name.
+void split(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where the file `fd`, opened as `path`, is: its folder and the name that still names it there. Where the path's
-// last name is no link, the path itself says so, whatever folders above the writer may not enter and with or without
-// /proc. Where it is a link, the place is the one the system recorded at the open (/proc/self/fd). False when the
-// file has no such place (deleted or moved since, a link and no /proc).
-bool locate(const char* path, int fd, const struct stat& info, Place& place) {
-    const std::string given = path;
-    const size_t slash = given.rfind('/');
-    place.name = slash == std::string::npos ? given : given.substr(slash + 1);
-    bool link = false;
-    if (!place.name.empty() &&
-        locateIn(slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash), info, place, link))
-        return true;
-    if (!link)
+// Makes `place` the folder `folder` (read from the folder `from` unless absolute) and the name `name` in it; false,
+// with `place` as it was, when the folder cannot be opened.
+bool enter(int from, const std::string& folder, const std::string& name, Place& place) {
+    const int opened = ::openat(from, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
         return false;
+    if (place.folder >= 0)
+        ::close(place.folder);
+    place.folder = opened;
+    place.name = name;
+    return true;
+}
 
-    const std::string record = "/proc/self/fd/" + std::to_string(fd);
-    std::string where(256, '\0');
+// The text of the link at `place`, whole however long; false when it cannot be read.
+bool readLink(const Place& place, std::string& text) {
+    text.assign(256, '\0');
     ssize_t size = 0;
-    while ((size = ::readlink(record.c_str(), where.data(), where.size())) >= 0 &&
-           static_cast<size_t>(size) == where.size())
-        where.resize(where.size() * 2);
-    if (size <= 0 || where[0] != '/')
+    while ((size = ::readlinkat(place.folder, place.name.c_str(), text.data(), text.size())) >= 0 &&
+           static_cast<size_t>(size) == text.size())
+        text.resize(text.size() * 2);  // the link grew since it was measured: read it again, whole
+    if (size <= 0)
         return false;
-    where.resize(static_cast<size_t>(size));
-    const size_t last = where.rfind('/');
-    place.name = where.substr(last + 1);
-    return locateIn(last == 0 ? "/" : where.substr(0, last), info, place, link);
+    text.resize(static_cast<size_t>(size));
+    return true;
+}
+
+// Makes `place` where the system recorded the open file `fd` (/proc/self/fd), where that still names the file
+// `info` describes; false, with `place` as it was, otherwise (no /proc, a folder above the writer may not enter).
+bool recorded(int fd, const struct stat& info, Place& place) {
+    Place there;
+    std::string where, folder, name;
+    if (!readLink({AT_FDCWD, "/proc/self/fd/" + std::to_string(fd)}, where) || where[0] != '/')
+        return false;
+    split(where, folder, name);
+    if (!enter(AT_FDCWD, folder, name, there))
+        return false;
+    if (!names(there, info)) {
+        ::close(there.folder);
+        return false;
+    }
+    if (place.folder >= 0)
+        ::close(place.folder);
+    place = there;
+    return true;
+}
+
+// Where the file `fd`, opened as `path`, is: a folder and the name that names it there, checked to be that file.
+// Where the path's last name is no link, the path itself says so, whatever folders above the writer may not enter
+// and with or without /proc. Where it is a link, the place is the one the system recorded at the open, or where
+// that cannot be reached, the end of the chain of links, each read from its own folder. False when the file has no
+// such place (deleted or moved since the open); `place` may hold a folder even then, for the caller to close.
+bool locate(const char* path, int fd, const struct stat& info, Place& place) {
+    std::string folder, name;
+    split(path, folder, name);
+    if (name.empty() || !enter(AT_FDCWD, folder, name, place))
+        return false;
+    for (int hop = 0; hop <= maxLinkHops; ++hop) {
+        struct stat there;
+        if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (!S_ISLNK(there.st_mode))
+            return there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+        if (hop == 0 && recorded(fd, info, place))
+            return true;
+        std::string target;
+        if (!readLink(place, target))
+            return false;
+        split(target, folder, name);
+        if (name.empty() || !enter(place.folder, folder, name, place))
+            return false;
+    }
+    return false;
 }
 
 // Writes every byte to `fd`, through short writes and interrupted calls; 0, or the error of the failure.

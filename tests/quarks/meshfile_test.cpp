@@ -768,6 +768,14 @@ TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
          },
          Writer::NobodyInside, "top/work/a.qrk", false, "No space left on device", {{"top/work/a.qrk", older.c_str()}},
          {}, {}, Identity{nobodyUser, nobodyGroup, 0644}, {}, bigger.c_str()},
+        {"a link below a folder the writer may not enter, written by its name from that folder",
+         [&] {
+             if (belowClosedFolder())
+                 owned("top/work/a.qrk", older, nobodyUser, nobodyGroup, 0644), link("a.qrk", "top/work/link.qrk");
+         },
+         Writer::NobodyInside, "top/work/link.qrk", false, "No space left on device",
+         {{"top/work/a.qrk", older.c_str()}}, {{"top/work/link.qrk", "a.qrk"}}, {},
+         Identity{nobodyUser, nobodyGroup, 0644}, {}, bigger.c_str()},
         {"a new file below a folder the writer may not enter", [&] { belowClosedFolder(); }, Writer::NobodyInside,
          "top/work/new.qrk", false, "No space left on device", {{"top/work/new.qrk", nullptr}}, {}, {}, std::nullopt,
          {}, bigger.c_str()},
@@ -778,6 +786,15 @@ TEST_F(FileWriteTest, ADiskThatRunsOutAtAnyStepKeepsTheOldBytes) {
          },
          Writer::WithoutProc, "disk/a.qrk", false, "No space left on device", {{"disk/a.qrk", older.c_str()}}, {}, {},
          Identity{me, group, 0644}, {}, bigger.c_str()},
+        {"a chain of links written where there is no /proc",
+         [&] {
+             if (smallDisk("disk", ""))
+                 owned("disk/a.qrk", older, me, group, 0644), fs::create_directory(path("disk/sub")),
+                     link("../a.qrk", "disk/sub/second.qrk"), link("sub/second.qrk", "disk/first.qrk");
+         },
+         Writer::WithoutProc, "disk/first.qrk", false, "No space left on device", {{"disk/a.qrk", older.c_str()}},
+         {{"disk/first.qrk", "sub/second.qrk"}, {"disk/sub/second.qrk", "../a.qrk"}}, {}, Identity{me, group, 0644},
+         {}, bigger.c_str()},
         {"a new file written where there is no /proc", [&] { smallDisk("disk", ""); }, Writer::WithoutProc,
          "disk/new.qrk", false, "No space left on device", {{"disk/new.qrk", nullptr}}, {}, {}, std::nullopt, {},
          bigger.c_str()},
