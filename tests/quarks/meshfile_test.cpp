@@ -952,8 +952,8 @@ TEST_F(FileWriteTest, AFileThatCannotBeReplacedByAnIdenticalOneIsWrittenInPlaceW
 }
 
 // A write of new bytes takes away what the system takes away on any write of new bytes, and keeps what it keeps: a
-// file capability on root's rewrite, the set-user-id bit on its unprivileged owner's rewrite (root, who may keep
-// it, keeps it).
+// file capability on root's rewrite (even of no bytes, which in place is a truncation), the set-user-id bit on its
+// unprivileged owner's rewrite (root, who may keep it, keeps it).
 TEST_F(FileWriteTest, ANewWriteTakesAwayWhatTheSystemTakesAwayOnAnyWrite) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "file capabilities and the files of other users need root";
@@ -968,15 +968,18 @@ TEST_F(FileWriteTest, ANewWriteTakesAwayWhatTheSystemTakesAwayOnAnyWrite) {
         return ::getxattr(path("tool").c_str(), "security.capability", value, sizeof value) >= 0;
     };
     const char* old = "old bytes, more of them than the new ones";
+    const auto programWithCapability = [&] {
+        const std::string p = owned("tool", old, 0, 0, 0755);
+        if (::setxattr(p.c_str(), "security.capability", netRaw.data(), netRaw.size(), 0) != 0)
+            skip("no file capabilities here: " + std::string(std::strerror(errno)));
+    };
     const Case cases[] = {
         {"root's program with a file capability, rewritten by root",
-         [&] {
-             const std::string p = owned("tool", old, 0, 0, 0755);
-             if (::setxattr(p.c_str(), "security.capability", netRaw.data(), netRaw.size(), 0) != 0)
-                 skip("no file capabilities here: " + std::string(std::strerror(errno)));
-         },
-         Writer::Self, "tool", true, "", {{"tool", "new bytes"}}, {}, {}, Identity{0, 0, 0755},
+         programWithCapability, Writer::Self, "tool", true, "", {{"tool", "new bytes"}}, {}, {}, Identity{0, 0, 0755},
          [&] { EXPECT_FALSE(hasCapability()); }},
+        {"the same program rewritten by root with no bytes at all, as a truncation in place would",
+         programWithCapability, Writer::Self, "tool", true, "", {{"tool", ""}}, {}, {}, Identity{0, 0, 0755},
+         [&] { EXPECT_FALSE(hasCapability()); }, ""},
         {"a set-user-id program rewritten by its owner",
          [&] { folderOf("mine", nobodyUser, 0755), owned("mine/tool", old, nobodyUser, nobodyGroup, 04755); },
          Writer::Nobody, "mine/tool", true, "", {{"mine/tool", "new bytes"}}, {}, {},
