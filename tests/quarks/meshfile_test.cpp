@@ -384,12 +384,13 @@ void expectContents(const std::string& path, const std::string& bytes) {
 // A new file takes the mode the writer's umask leaves of 0666, as any program's new file does.
 TEST_F(MeshFileTest, NewFilesTakeTheModeTheUmaskLeaves) {
     const struct {
+        const char* what;
         mode_t umask;
         unsigned mode;
-    } cases[] = {{0022, 0644}, {0002, 0664}, {0077, 0600}, {0, 0666}};
+    } cases[] = {{"0022", 0022, 0644}, {"0002", 0002, 0664}, {"0077", 0077, 0600}, {"0000", 0, 0666}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("umask " + std::to_string(c.umask));
-        const std::string p = path("new-" + std::to_string(c.umask) + ".qrk");
+        SCOPED_TRACE(std::string("umask ") + c.what);
+        const std::string p = path("new-" + std::string(c.what) + ".qrk");
         const mode_t before = ::umask(c.umask);
         ::testing::internal::CaptureStdout();
         const bool written = writeBinaryFile(p.c_str(), "new bytes", 9);
