@@ -49,11 +49,23 @@ struct Place {
     std::string name;
 };
 
+// Whether two statuses are of one file.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Whether `place` names the file that `info` describes (a link there is not followed).
 bool names(const Place& place, const struct stat& info) {
     struct stat there;
-    return ::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-           there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+    return ::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, info);
+}
+
+// Makes `place` the open folder `folder` and the name `name` in it, closing the folder it held.
+void settle(Place& place, int folder, std::string name) {
+    if (place.folder >= 0)
+        ::close(place.folder);
+    place.folder = folder;
+    place.name = std::move(name);
 }
 
 // Opens `path` for writing as the system allows, creating it when missing: the system follows the links with its
@@ -88,10 +100,7 @@ bool enter(int from, const std::string& folder, const std::string& name, Place& 
     const int opened = ::openat(from, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (opened < 0)
         return false;
-    if (place.folder >= 0)
-        ::close(place.folder);
-    place.folder = opened;
-    place.name = name;
+    settle(place, opened, name);
     return true;
 }
 
@@ -122,9 +131,7 @@ bool recorded(int fd, const struct stat& info, Place& place) {
         ::close(there.folder);
         return false;
     }
-    if (place.folder >= 0)
-        ::close(place.folder);
-    place = there;
+    settle(place, there.folder, there.name);
     return true;
 }
 
@@ -143,7 +150,7 @@ bool locate(const char* path, int fd, const struct stat& info, Place& place) {
         if (::fstatat(place.folder, place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         if (!S_ISLNK(there.st_mode))
-            return there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+            return sameFile(there, info);
         if (hop == 0 && recorded(fd, info, place))
             return true;
         std::string target;

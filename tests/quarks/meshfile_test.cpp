@@ -282,6 +282,16 @@ struct Outcome {
     std::string skipped;
 };
 
+// What a writing child could not set up, told by its exit code (the first code plus the reason's place here).
+enum Unset { noBindMount, notNobody, scratchUnreachable, procStays, noUserNamespace, folderClosed };
+const char* const unsetReasons[] = {"no private bind mount here",
+                                    "could not become nobody",
+                                    "nobody cannot reach the temporary folder",
+                                    "/proc cannot be taken away in a mount namespace here",
+                                    "no user namespace of a process's own here",
+                                    "the file's folder cannot be entered"};
+constexpr int firstUnsetCode = 77;
+
 // Writes `bytes` to `path` in a child process as `writer` says (a bind mount puts `mountFrom` over `path` first;
 // nobody must be able to reach the folder `scratch`, or the case is skipped).
 Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes, const std::string& mountFrom,
@@ -298,20 +308,20 @@ Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes
         if (writer == Writer::BindMounted &&
             (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
              ::mount(mountFrom.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0))
-            ::_exit(77);
+            ::_exit(firstUnsetCode + noBindMount);
         if (writer == Writer::WithoutProc &&
             (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
              ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self", F_OK) == 0))
-            ::_exit(80);
+            ::_exit(firstUnsetCode + procStays);
         if (writer == Writer::UserNamespace && !enterOwnUserNamespace())
-            ::_exit(81);
+            ::_exit(firstUnsetCode + noUserNamespace);
         if (writer == Writer::NobodyInside && ::chdir(fs::path(path).parent_path().c_str()) != 0)
-            ::_exit(82);
+            ::_exit(firstUnsetCode + folderClosed);
         const bool nobody = writer == Writer::Nobody || writer == Writer::NobodyInside;
         if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGroup) != 0 || ::setuid(nobodyUser) != 0))
-            ::_exit(78);
+            ::_exit(firstUnsetCode + notNobody);
         if (writer == Writer::Nobody && ::access(scratch.c_str(), X_OK) != 0)
-            ::_exit(79);
+            ::_exit(firstUnsetCode + scratchUnreachable);
         const std::string given = givenPath(writer, path);
         const bool written = writeBinaryFile(given.c_str(), bytes.data(), int(bytes.size()));
         std::cout.flush();
@@ -332,18 +342,8 @@ Outcome writeAs(Writer writer, const std::string& path, const std::string& bytes
     ::waitpid(child, &status, 0);
     Outcome outcome;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 77)
-        outcome.skipped = "no private bind mount here";
-    else if (code == 78)
-        outcome.skipped = "could not become nobody";
-    else if (code == 79)
-        outcome.skipped = "nobody cannot reach the temporary folder";
-    else if (code == 80)
-        outcome.skipped = "/proc cannot be taken away in a mount namespace here";
-    else if (code == 81)
-        outcome.skipped = "no user namespace of a process's own here";
-    else if (code == 82)
-        outcome.skipped = "the file's folder cannot be entered";
+    if (code >= firstUnsetCode && code < firstUnsetCode + int(std::size(unsetReasons)))
+        outcome.skipped = unsetReasons[code - firstUnsetCode];
     outcome.written = code == 0;
     outcome.lines = lines(text);
     return outcome;
